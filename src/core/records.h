@@ -1,0 +1,27 @@
+// The records file: the 1524-byte records image stored with a CR inserted before every LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/program_state.h"
+
+// The file the records are read from and saved to ("TW12RECS.DAT" unless --records names another).
+const char* recordsPath();
+void setRecordsPath(const char* path);
+
+// Image <-> records (16-bit little-endian words at the documented offsets).
+void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&image)[RecordsImageBytes]);
+void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]);
+
+// Reads the records file into state.records; false (records untouched) when it cannot be opened.
+// Image bytes a short file does not supply keep their previous content.
+bool loadRecords();
+// Writes state.records crash-safely; false, with the old file intact, when any step fails.
+bool saveRecords();
+// Puts the record in the slot back to its reset values.
+void resetStudentRecord(int slot);
+
+// Writes a records file of three reset records to path, refusing to overwrite an existing file.
+// Returns 0 on success, or a message for the user.
+const char* writeNewRecordsFile(const char* path);

@@ -1,0 +1,28 @@
+// The seam between the emulated PC and the host it runs on: a small table of routines, chosen once at
+// start-up. The SDL host (a window and an audio device) and the headless host (virtual time, keys from
+// a script) each fill one in.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+struct Host {
+    // Milliseconds since the program started on the host's one monotonic clock (virtual when headless).
+    int64_t (*nowMs)() = nullptr;
+    // Calendar seconds at the program's start (time() adds the elapsed seconds).
+    int64_t (*calendarStartSeconds)() = nullptr;
+    // Sleeps until nowMs() >= ms, presenting the frame when it changed and queuing keys meanwhile.
+    void (*waitUntil)(int64_t ms) = nullptr;
+    // Sleeps until the key buffer holds a key (the headless host ends a spent run here).
+    void (*waitForKey)() = nullptr;
+    // Moves host input into the key buffer without waiting (kbhit calls it; the headless host ends a
+    // spent run here too).
+    void (*pollKeys)() = nullptr;
+    // The speaker changed at the given time (hertz 0: off).
+    void (*speaker)(int64_t ms, int hertz) = nullptr;
+    // Ends the run with the status after the at-exit routines have run; never returns.
+    [[noreturn]] void (*terminate)(int status) = nullptr;
+};
+
+}  // namespace pc

@@ -1,0 +1,32 @@
+// The command line of the executable: which host, which adapter, and the host's settings.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+struct HostOptions {
+    bool headless = false;
+    std::string adapter = "vga";
+    int scale = 0;              // window scale; 0 lets the host choose
+    bool fullscreen = false;
+    bool mute = false;          // silences the audio device only
+    std::string keysPath;       // headless: key script, "-" for standard input
+    std::string tracePath;      // both hosts
+    std::string shotsDir;       // headless: where <shot NAME> writes NAME.png
+    std::string audioOutPath;   // headless: WAV of the speaker
+    long long startTime = 1767225600;  // headless: calendar seconds at start (2026-01-01 00:00 UTC)
+    std::string recordsPath;    // --records FILE
+    std::string newRecordsPath; // --new-records FILE: write a starting file and exit
+    bool testCard = false;      // --test-card: the kernel's test card instead of the program
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; false with a message in error for a bad option (the caller prints usage, exits 64).
+bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+// The usage line and the help text.
+const char* usageLine();
+const char* helpText();
+
+}  // namespace pc

@@ -1,0 +1,125 @@
+// The state of the emulated PC, shared by the platform's modules, its hosts and the tests.
+// The program above the platform never includes this header: it talks to pc.h only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace pc {
+
+struct Host;
+
+// One adapter the machine can be configured with (--adapter).
+struct Adapter {
+    int driver = Vga;     // the number auto-detection reports
+    int mode = 2;         // its highest mode
+    int width = 640;      // pixels
+    int height = 480;
+    int colours = 16;     // 2 or 16
+    int xAspect = 10000;  // getaspectratio: pixel width / height = xAspect / yAspect
+    int yAspect = 10000;
+    bool initFails = false;  // "none": initgraph reports GrNotDetected
+    const char* name = "vga";
+};
+
+// The adapters by their --adapter names; nullptr for an unknown name.
+const Adapter* findAdapter(const char* name);
+
+// Indexed framebuffer at the adapter's resolution, one byte per pixel (colour 0 to 15, or 0/1).
+struct Framebuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row by row
+    uint64_t generation = 0;      // raised by every change, so hosts present only changed frames
+};
+
+struct GraphicsState {
+    int colour = 15;
+    int lineStyle = SolidLine;
+    unsigned linePattern = 0xFFFF;
+    int lineThickness = NormWidth;
+    int fillPattern = SolidFill;
+    int fillColour = 15;
+    uint8_t userFill[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    int font = DefaultFont;
+    int direction = HorizDir;
+    int charSize = 1;
+    int userMultX = 1;
+    int userDivX = 1;
+    int userMultY = 1;
+    int userDivY = 1;
+    int justifyH = LeftText;
+    int justifyV = TopText;
+    int currentX = 0;
+    int currentY = 0;
+    ArcCoords lastArc;
+};
+
+// The 80 x 25 text screen: a character (code page 437) and an attribute (background << 4 | text colour).
+struct TextScreen {
+    static constexpr int Columns = 80;
+    static constexpr int Rows = 25;
+    uint8_t chars[Rows][Columns] = {};
+    uint8_t attrs[Rows][Columns] = {};
+    int cursorColumn = 0;  // 0-based
+    int cursorRow = 0;
+    int textColour = 7;
+    int backgroundColour = 0;
+    uint64_t generation = 0;
+};
+
+// The BIOS key buffer: 15 entries of (character, scan code); an extended key has character 0.
+struct KeyBuffer {
+    static constexpr int Capacity = 15;
+    struct Entry {
+        uint8_t ascii = 0;
+        uint8_t scan = 0;
+    };
+    Entry entries[Capacity];
+    int head = 0;
+    int count = 0;
+    int pendingScan = -1;  // the second byte of an extended key, returned by the next getch
+};
+
+struct SpeakerEvent {
+    int64_t timeMs = 0;
+    int hertz = 0;  // 0: speaker off
+};
+
+struct Machine {
+    Adapter adapter;
+    bool graphicsInitialised = false;
+    bool textMode = true;  // the text screen is shown (before initgraph and between restorecrtmode and setgraphmode)
+    int graphResult = GrOk;
+    bool driverRegistered[11] = {};
+    bool triplexRegistered = false;
+    Framebuffer frame;
+    GraphicsState graphics;
+    TextScreen text;
+    KeyBuffer keys;
+    std::vector<SpeakerEvent> speakerLog;  // every change of the speaker, in order
+    int speakerHertz = 0;
+    uint32_t randNext = 1;
+    HardErrorHandler hardErrorHandler = nullptr;
+    std::vector<void (*)()> atExit;
+    void (*quitRoutine)() = nullptr;
+    const Host* host = nullptr;
+};
+
+// The one machine.
+Machine& machine();
+
+// Puts the machine back to its power-on state with the adapter and host (tests call it before each run).
+void resetMachine(const Adapter& adapter, const Host* host);
+
+// Puts a key into the buffer as the keyboard would; returns false when the buffer was full and the key
+// was dropped.
+bool pushKey(uint8_t ascii, uint8_t scan);
+
+// Marks the frame changed (drawing routines call it once per operation).
+inline void frameChanged() { ++machine().frame.generation; }
+
+}  // namespace pc
