@@ -84,5 +84,11 @@ extern ProgramState state;
 // Puts every field back to its initial value (tests call it before each run).
 void resetProgramState();
 
+// Copies a fixed-width text field into a buffer of dstBytes, stopping at the field's NUL or at its end
+// (a field without its NUL is read only up to the field's end); the copy is always NUL-terminated.
+void copyField(char* dst, int dstBytes, const char* src, int srcBytes);
+// Length of a fixed-width text field: up to its NUL or its width.
+int fieldLength(const char* field, int width);
+
 // The record in slot currentStudent.
 StudentRecord& currentRecord();

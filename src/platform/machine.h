@@ -119,6 +119,13 @@ void resetMachine(const Adapter& adapter, const Host* host);
 // was dropped.
 bool pushKey(uint8_t ascii, uint8_t scan);
 
+// Catches SIGINT and SIGTERM; the hosts look at quitSignalled() at every wait.
+void installQuitSignals();
+bool quitSignalled();
+// What the hosts do when the window is closed or a quit signal arrived: runs the program's quit
+// routine (which ends the program), or ends the program with status 0 when it has none.
+[[noreturn]] void handleQuitRequest();
+
 // Marks the frame changed (drawing routines call it once per operation).
 inline void frameChanged() { ++machine().frame.generation; }
 
