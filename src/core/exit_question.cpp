@@ -1,0 +1,101 @@
+// The exit question, saving the records on either answer, the critical-error handler that answers
+// device errors while the records are written, the goodbye banner, and the quit routine.
+#include "core/exit_question.h"
+
+#include <cstdio>
+
+#include "core/main_menu.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "core/sign_in.h"
+#include "platform/pc.h"
+#include "toolkit/layout.h"
+#include "toolkit/sounds.h"
+
+namespace {
+
+constexpr int NormalEndStatus = 0;
+constexpr int SaveFailureStatus = 2;
+constexpr int EscKey = 27;
+// Bit 15 of the device word: the error is not a disk error (no drive to name).
+constexpr unsigned NotDiskErrorBit = 0x8000;
+
+constexpr const char* BlankLine =
+    "                                                                               \r\n";  // 79 blanks
+
+}  // namespace
+
+void exitQuestion() {
+    for (;;) {
+        state.unitX = static_cast<int16_t>(state.maxX / 2);
+        state.unitY = static_cast<int16_t>(state.maxY / 10);
+        const int unitX = state.unitX;
+        const int unitY = state.unitY;
+        pc::harderr(criticalErrorHandler);
+
+        drawColourFrame(unitX / 8, unitY * 7, unitX / 8 * 7 + unitX, unitY * 10, pc::LineFill, 4);
+        pc::setcolor(state.foregroundColour);
+        pc::settextjustify(pc::CenterText, pc::BottomText);
+        setTextScale(4);
+        drawBoldText(unitX, unitY * 8 + unitY / 4, 0, "Exit Tallywhirl 1+2 ?");
+        drawBoldText(unitX, unitY * 9 + unitY / 3, 0, "'y' = yes     'n'= no");
+
+        const int key = pc::getch();
+        if (key == 'n' || key == 'N') {
+            if (!saveRecords()) {
+                pc::cleardevice();
+                setTextScale(3);
+                pc::outtextxy(unitX, unitY * 3, "Error updating the records file.");
+                beep(330, 40);
+                return;
+            }
+            state.currentStudent = 0;
+            offerNextStudent();
+            runMainMenu();
+            continue;
+        }
+
+        pc::closegraph();
+        pc::restorecrtmode();
+        if (!saveRecords()) {
+            pc::printf("Cannot update the records file.\n");
+            return;
+        }
+        pc::atexit(goodbyeBanner);
+        pc::exit(NormalEndStatus);
+    }
+}
+
+int criticalErrorHandler(unsigned deviceWord) {
+    if ((deviceWord & NotDiskErrorBit) != 0) {
+        pc::printString("device error$");
+        return pc::HardReturn;
+    }
+    const char driveLetter = static_cast<char>('A' + (deviceWord & 0xFF));
+    char prompt[120];
+    std::snprintf(prompt, sizeof prompt,
+                  " When using CD demo press ESC, or press <ENTER> with TW34 floppy disk in drive %c$",
+                  driveLetter);
+    pc::printString(prompt);
+    return pc::getch() == EscKey ? pc::HardAbort : pc::HardRetry;
+}
+
+void goodbyeBanner() {
+    pc::textbackground(0);
+    for (int i = 0; i < 3; ++i) pc::cputs(BlankLine);
+    if (state.colourMode == 1) pc::textcolor(14);  // yellow
+    pc::cputs("                         Goodbye from ");
+    pc::cputs("Tallywhirl 1+2");
+    if (state.colourMode == 1) pc::textcolor(7);  // light grey
+    pc::cputs(BlankLine);
+    pc::cputs("                         Version 1.2\r\n");
+    pc::cputs("                         Thank you for playing. See you soon!\r\n");
+    for (int i = 0; i < 12; ++i) pc::cputs("\n");
+    playTuneBackwards(ArpeggioTune.frequencies, ArpeggioTune.durations, 16);
+    pc::nosound();
+    pauseUnits(10);
+}
+
+void saveAndQuit() {
+    pc::exit(saveRecords() ? NormalEndStatus : SaveFailureStatus);
+}
