@@ -1,0 +1,198 @@
+// Circles, arcs and pie slices, corrected for the shape of the mode's pixels.
+//
+// Angles are whole degrees counter-clockwise from 3 o'clock. A point at angle a on a curve of
+// horizontal radius r lies at (x + r cos a, y - ry sin a), each coordinate rounded to the nearest,
+// where ry is the vertical radius that looks round on the 4:3 display. The curve is drawn through
+// such points, close enough together that consecutive ones touch, so the start and end points that
+// getarccoords reports are exactly the first and last pixels drawn.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/kernel.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+
+namespace pc {
+
+namespace kernel {
+
+int verticalRadius(int r) {
+    const Adapter& a = machine().adapter;
+    return int((int64_t(r) * a.xAspect + a.yAspect / 2) / a.yAspect);
+}
+
+}  // namespace kernel
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// Angles above 360 count modulo 360, but 360 itself stays (0 to 360 is a full circle). Negative
+// angles count back from 360.
+int normaliseAngle(int degrees) {
+    if (degrees > 360) return degrees % 360;
+    if (degrees < 0) {
+        const int a = degrees % 360;
+        return a < 0 ? a + 360 : a;
+    }
+    return degrees;
+}
+
+// Rounds to the nearest, halves away from zero, treating values within floating-point noise of a
+// half as that half (so sin 30 degrees times 101 gives 51, as the exact value would).
+int roundNearest(double v) { return int(std::lround(v + std::copysign(1e-9, v))); }
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+Point pointAt(int cx, int cy, int rx, int ry, double degrees) {
+    const double a = degrees * Pi / 180.0;
+    return Point{cx + roundNearest(rx * std::cos(a)), cy - roundNearest(ry * std::sin(a))};
+}
+
+// Radii and centres beyond these are far outside anything a 16-bit program can ask for; they are
+// refused so that the point arithmetic stays within int and the work stays bounded.
+constexpr int MaxRadius = 1 << 16;
+constexpr int MaxCentre = 1 << 24;
+
+bool drawable(int cx, int cy, int radius) {
+    return radius >= 0 && radius <= MaxRadius && std::abs(cx) <= MaxCentre && std::abs(cy) <= MaxCentre;
+}
+
+bool touchesScreen(int cx, int cy, int rx, int ry) {
+    const Framebuffer& f = machine().frame;
+    return int64_t(cx) + rx + 1 >= 0 && int64_t(cx) - rx - 1 < f.width && int64_t(cy) + ry + 1 >= 0 &&
+           int64_t(cy) - ry - 1 < f.height;
+}
+
+// The curve from startDeg to endDeg (endDeg >= startDeg) in the current colour and thickness.
+void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
+    if (!touchesScreen(cx, cy, rx, ry)) return;
+    const GraphicsState& g = machine().graphics;
+    const uint8_t colour = raster::physicalColour(g.colour);
+    const bool thick = g.lineThickness == ThickWidth;
+    const int span = endDeg - startDeg;
+    const double spanRadians = span * Pi / 180.0;
+    const int steps = std::max(1, int(std::ceil(spanRadians * std::max(rx, ry) * 1.5)));
+    Point previous = pointAt(cx, cy, rx, ry, startDeg);
+    auto pixel = [&](int x, int y, int) {
+        if (thick) {
+            kernel::plotThick(x, y, colour);
+        } else {
+            raster::plot(x, y, colour);
+        }
+    };
+    if (span == 0) {
+        kernel::walkLine(previous.x, previous.y, previous.x, previous.y, thick ? 1 : 0, pixel);
+        return;
+    }
+    for (int i = 1; i <= steps; ++i) {
+        const Point next =
+            i == steps ? pointAt(cx, cy, rx, ry, endDeg) : pointAt(cx, cy, rx, ry, startDeg + double(span) * i / steps);
+        kernel::walkLine(previous.x, previous.y, next.x, next.y, thick ? 1 : 0, pixel);
+        previous = next;
+    }
+}
+
+void recordArc(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
+    const Point s = pointAt(cx, cy, rx, ry, startDeg);
+    const Point e = pointAt(cx, cy, rx, ry, endDeg);
+    machine().graphics.lastArc = ArcCoords{cx, cy, s.x, s.y, e.x, e.y};
+}
+
+// Fills the sector from startDeg to endDeg (0 <= endDeg - startDeg <= 360) in the fill style: every
+// pixel whose centre lies inside the ellipse and within the angles.
+void fillSector(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
+    const Framebuffer& f = machine().frame;
+    const int span = endDeg - startDeg;
+    if (span <= 0 || !touchesScreen(cx, cy, rx, ry)) return;
+    const bool full = span >= 360;
+    const bool wide = span > 180;
+    const double cs = std::cos(startDeg * Pi / 180.0), ss = std::sin(startDeg * Pi / 180.0);
+    const double ce = std::cos(endDeg * Pi / 180.0), se = std::sin(endDeg * Pi / 180.0);
+    const double yScale = std::max(ry, 1);
+    kernel::prepareFill(cx - rx, cx + rx);
+    const int yFrom = std::max(-ry, -cy);
+    const int yTo = std::min(ry, f.height - 1 - cy);
+    for (int dy = yFrom; dy <= yTo; ++dy) {
+        int w = rx;
+        if (ry > 0) {
+            const double t = 1.0 - (double(dy) / ry) * (double(dy) / ry);
+            w = int(std::floor(rx * std::sqrt(std::max(0.0, t)) + 1e-9));
+        }
+        const int xFrom = std::max(-w, -cx);
+        const int xTo = std::min(w, f.width - 1 - cx);
+        if (xFrom > xTo) continue;
+        if (full) {
+            kernel::fillSpan(cx + xFrom, cx + xTo, cy + dy);
+            continue;
+        }
+        // In the picture's own (round) coordinates: u to the right, v upwards.
+        const double v = -double(dy) * rx;
+        int runStart = 0;
+        bool inRun = false;
+        for (int dx = xFrom; dx <= xTo; ++dx) {
+            const double u = double(dx) * yScale;
+            const double tolerance = 1e-9 * (std::fabs(u) + std::fabs(v));
+            const bool afterStart = cs * v - ss * u >= -tolerance;
+            const bool beforeEnd = u * se - v * ce >= -tolerance;
+            const bool inside = wide ? (afterStart || beforeEnd) : (afterStart && beforeEnd);
+            if (inside && !inRun) {
+                runStart = dx;
+                inRun = true;
+            } else if (!inside && inRun) {
+                kernel::fillSpan(cx + runStart, cx + dx - 1, cy + dy);
+                inRun = false;
+            }
+        }
+        if (inRun) kernel::fillSpan(cx + runStart, cx + xTo, cy + dy);
+    }
+}
+
+}  // namespace
+
+void circle(int x, int y, int radius) {
+    if (drawable(x, y, radius)) drawCurve(x, y, radius, kernel::verticalRadius(radius), 0, 360);
+    frameChanged();
+}
+
+void arc(int x, int y, int startAngle, int endAngle, int radius) {
+    int s = normaliseAngle(startAngle);
+    int e = normaliseAngle(endAngle);
+    if (e < s) e += 360;  // goes on across 0 degrees
+    if (radius < 0) radius = 0;
+    if (!drawable(x, y, radius)) return;
+    const int ry = kernel::verticalRadius(radius);
+    drawCurve(x, y, radius, ry, s, e);
+    recordArc(x, y, radius, ry, s, e);
+    frameChanged();
+}
+
+void getarccoords(ArcCoords* coords) {
+    if (coords != nullptr) *coords = machine().graphics.lastArc;
+}
+
+void pieslice(int x, int y, int startAngle, int endAngle, int radius) {
+    int s = normaliseAngle(startAngle);
+    int e = normaliseAngle(endAngle);
+    // A start above the end gives the sector between them that leaves out 0 degrees.
+    if (s > e) std::swap(s, e);
+    if (radius < 0) radius = 0;
+    if (!drawable(x, y, radius)) return;
+    const int ry = kernel::verticalRadius(radius);
+    fillSector(x, y, radius, ry, s, e);
+    drawCurve(x, y, radius, ry, s, e);
+    if (e - s < 360) {
+        const Point start = pointAt(x, y, radius, ry, s);
+        const Point end = pointAt(x, y, radius, ry, e);
+        kernel::drawStyledLine(x, y, start.x, start.y);
+        kernel::drawStyledLine(x, y, end.x, end.y);
+    }
+    recordArc(x, y, radius, ry, s, e);
+    frameChanged();
+}
+
+}  // namespace pc

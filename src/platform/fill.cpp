@@ -1,0 +1,129 @@
+// Fill patterns and filled spans.
+//
+// Patterns are 8 x 8 bits (bit 7 the leftmost pixel), aligned to the screen: pixel (x, y) takes bit
+// 7 - (x & 7) of row y & 7, so neighbouring shapes in one style join without seams. Set bits are
+// drawn in the fill colour and clear bits in colour 0.
+//
+// For speed a fill is prepared once per operation: a solid colour becomes memset per span; a pattern
+// becomes its eight rows expanded to bytes over the columns the operation touches, so each span is a
+// single memcpy from the prepared row.
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/kernel.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+
+namespace pc::kernel {
+
+namespace {
+
+using Pattern = std::array<uint8_t, 8>;
+
+// Diagonal stripes `width` pixels wide, one every 8 pixels: rising ("/") or falling ("\").
+constexpr Pattern diagonal(int width, bool rising) {
+    Pattern p{};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int phase = rising ? (x + y + 1) & 7 : (x - y + 8) & 7;
+            if (phase < width) p[size_t(y)] = uint8_t(p[size_t(y)] | (0x80 >> x));
+        }
+    }
+    return p;
+}
+
+constexpr Pattern crossHatch() {
+    Pattern rising = diagonal(1, true);
+    Pattern falling = diagonal(1, false);
+    Pattern p{};
+    for (size_t i = 0; i < 8; ++i) p[i] = uint8_t(rising[i] | falling[i]);
+    return p;
+}
+
+// Indexed by FillPattern; UserFill is the state's own pattern.
+constexpr Pattern FillPatterns[12] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},                          // EmptyFill: all background
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
+    {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // LineFill: thin horizontal lines
+    diagonal(1, true),                                 // LtSlashFill: thin "/"
+    diagonal(2, true),                                 // SlashFill: "/"
+    diagonal(2, false),                                // BkSlashFill: "\"
+    diagonal(4, false),                                // LtBkSlashFill: thick "\"
+    {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},  // HatchFill: square grid
+    crossHatch(),                                      // XHatchFill: diagonal grid
+    {0xF0, 0x00, 0x0F, 0x00, 0xF0, 0x00, 0x0F, 0x00},  // InterleaveFill: staggered dashes
+    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},  // WideDotFill: sparse dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill: dense dots
+};
+
+static_assert(diagonal(1, true)[0] == 0x01 && diagonal(1, true)[7] == 0x80, "slashes rise to the right");
+static_assert(diagonal(1, false)[0] == 0x80 && diagonal(1, false)[7] == 0x01, "back-slashes fall");
+
+struct PreparedFill {
+    bool solid = true;
+    uint8_t colour = 0;
+    int xmin = 0;
+    int xmax = -1;
+    std::vector<uint8_t> rows[8];  // indexed by screen column
+};
+
+PreparedFill prepared;
+
+}  // namespace
+
+const uint8_t* fillPatternRows(int pattern) {
+    if (pattern == UserFill) return machine().graphics.userFill;
+    if (pattern < 0 || pattern >= UserFill) pattern = SolidFill;
+    return FillPatterns[pattern].data();
+}
+
+void prepareFill(int xmin, int xmax) {
+    const GraphicsState& g = machine().graphics;
+    const Framebuffer& f = machine().frame;
+    if (xmin < 0) xmin = 0;
+    if (xmax >= f.width) xmax = f.width - 1;
+    prepared.xmin = xmin;
+    prepared.xmax = xmax;
+    const uint8_t colour = raster::physicalColour(g.fillColour);
+    const uint8_t* rows = fillPatternRows(g.fillPattern);
+    bool allSet = true;
+    bool allClear = true;
+    for (int i = 0; i < 8; ++i) {
+        allSet = allSet && rows[i] == 0xFF;
+        allClear = allClear && rows[i] == 0x00;
+    }
+    if (allSet || allClear || colour == 0) {
+        prepared.solid = true;
+        prepared.colour = allSet ? colour : 0;
+        return;
+    }
+    prepared.solid = false;
+    if (xmin > xmax) return;
+    for (int r = 0; r < 8; ++r) {
+        std::vector<uint8_t>& row = prepared.rows[r];
+        if (row.size() < size_t(f.width)) row.resize(size_t(f.width));
+        uint8_t expanded[8];
+        for (int b = 0; b < 8; ++b) expanded[b] = (rows[r] & (0x80 >> b)) ? colour : 0;
+        for (int x = xmin; x <= xmax; ++x) row[size_t(x)] = expanded[x & 7];
+    }
+}
+
+void fillSpan(int x1, int x2, int y) {
+    Framebuffer& f = machine().frame;
+    if (y < 0 || y >= f.height) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (x1 < prepared.xmin) x1 = prepared.xmin;
+    if (x2 > prepared.xmax) x2 = prepared.xmax;
+    if (x1 < 0) x1 = 0;
+    if (x2 >= f.width) x2 = f.width - 1;
+    if (x1 > x2) return;
+    uint8_t* dst = &f.pixels[size_t(y) * size_t(f.width) + size_t(x1)];
+    if (prepared.solid) {
+        std::memset(dst, prepared.colour, size_t(x2 - x1 + 1));
+    } else {
+        std::memcpy(dst, &prepared.rows[y & 7][size_t(x1)], size_t(x2 - x1 + 1));
+    }
+}
+
+}  // namespace pc::kernel
