@@ -1,0 +1,190 @@
+#include "core/records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/trace.h"
+
+namespace {
+
+constexpr const char* DefaultRecordsPath = "TW12RECS.DAT";
+std::string recordsFilePath = DefaultRecordsPath;
+
+// Offsets inside one 508-byte record.
+constexpr int FirstNameOffset = 0;
+constexpr int LastNameOffset = 18;
+constexpr int ProblemNamesOffset = 36;
+constexpr int EncouragingWordsOffset = 180;
+constexpr int CategoriesOffset = 420;
+constexpr int CategoryBytes = 6;
+constexpr int Reserved1Offset = 504;
+constexpr int Reserved2Offset = 506;
+
+// The line-end translation: a CR goes before every LF on writing and a CR LF pair reads as LF.
+constexpr uint8_t CarriageReturn = 0x0D;
+constexpr uint8_t LineFeed = 0x0A;
+// Every image byte takes at most two file bytes, so this much of a file always holds the whole image.
+constexpr size_t MaximumFileBytesRead = 2 * RecordsImageBytes + 1;
+
+const char* const ResetProblemNames[ProblemNameCount] = {
+    "Susan", "Brian", "James", "Jacob", "Taryn", "Maya", "John", "Nicky", "Sarah", "Kristy", "Jessa", "Peter",
+};
+const char* const ResetEncouragingWords[EncouragingWordCount] = {
+    "Yes! Yes!",  "Zowie Bingo!", "Excellent !", "Very Good !",   "You got it!", "That's it!",
+    "All right!", "Good for you!", "Yes!",       "That's right!", "Terrific!",   "Cool !",
+};
+
+void putWord(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>(value & 0xFF);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t getWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+
+void encodeRecord(const StudentRecord& record, uint8_t* at) {
+    std::memcpy(at + FirstNameOffset, record.firstName, NameFieldBytes);
+    std::memcpy(at + LastNameOffset, record.lastName, NameFieldBytes);
+    std::memcpy(at + ProblemNamesOffset, record.problemNames, sizeof record.problemNames);
+    std::memcpy(at + EncouragingWordsOffset, record.encouragingWords, sizeof record.encouragingWords);
+    for (int slot = 0; slot < CategorySlotCount; ++slot) {
+        uint8_t* category = at + CategoriesOffset + slot * CategoryBytes;
+        putWord(category, record.categories[slot].level);
+        putWord(category + 2, record.categories[slot].correct);
+        putWord(category + 4, record.categories[slot].attempted);
+    }
+    putWord(at + Reserved1Offset, record.reserved1);
+    putWord(at + Reserved2Offset, record.reserved2);
+}
+
+void decodeRecord(const uint8_t* at, StudentRecord& record) {
+    std::memcpy(record.firstName, at + FirstNameOffset, NameFieldBytes);
+    std::memcpy(record.lastName, at + LastNameOffset, NameFieldBytes);
+    std::memcpy(record.problemNames, at + ProblemNamesOffset, sizeof record.problemNames);
+    std::memcpy(record.encouragingWords, at + EncouragingWordsOffset, sizeof record.encouragingWords);
+    for (int slot = 0; slot < CategorySlotCount; ++slot) {
+        const uint8_t* category = at + CategoriesOffset + slot * CategoryBytes;
+        record.categories[slot].level = getWord(category);
+        record.categories[slot].correct = getWord(category + 2);
+        record.categories[slot].attempted = getWord(category + 4);
+    }
+    record.reserved1 = getWord(at + Reserved1Offset);
+    record.reserved2 = getWord(at + Reserved2Offset);
+}
+
+static_assert(Reserved2Offset + 2 == StudentRecordBytes, "the record fields fill the 508 bytes");
+static_assert(CategoriesOffset + CategorySlotCount * CategoryBytes == Reserved1Offset, "category table");
+
+// File bytes -> image bytes; image bytes the file does not supply keep what they held.
+void translateFromFile(const std::vector<uint8_t>& file, uint8_t (&image)[RecordsImageBytes]) {
+    size_t in = 0;
+    int out = 0;
+    while (out < RecordsImageBytes && in < file.size()) {
+        if (file[in] == CarriageReturn && in + 1 < file.size() && file[in + 1] == LineFeed) ++in;
+        image[out++] = file[in++];
+    }
+}
+
+std::vector<uint8_t> translateToFile(const uint8_t (&image)[RecordsImageBytes]) {
+    std::vector<uint8_t> file;
+    file.reserve(MaximumFileBytesRead);
+    for (uint8_t byte : image) {
+        if (byte == LineFeed) file.push_back(CarriageReturn);
+        file.push_back(byte);
+    }
+    return file;
+}
+
+void traceRecords(const char* op, bool ok) {
+    pc::trace::event("records", {pc::trace::str("op", op), pc::trace::num("ok", ok ? 1 : 0)});
+}
+
+void copyText(char* field, int width, const char* text) {
+    // Bytes after the NUL are left as they were.
+    size_t length = std::strlen(text);
+    if (length > static_cast<size_t>(width - 1)) length = static_cast<size_t>(width - 1);
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+void resetRecord(StudentRecord& record) {
+    copyText(record.firstName, NameFieldBytes, "");
+    copyText(record.lastName, NameFieldBytes, "");
+    for (int i = 0; i < ProblemNameCount; ++i) copyText(record.problemNames[i], ProblemNameBytes, ResetProblemNames[i]);
+    for (int i = 0; i < EncouragingWordCount; ++i) {
+        copyText(record.encouragingWords[i], EncouragingWordBytes, ResetEncouragingWords[i]);
+    }
+    for (SkillCategory& category : record.categories) category = SkillCategory{1, 0, 0};
+    record.reserved1 = 1;
+    record.reserved2 = 100;
+}
+
+}  // namespace
+
+const char* recordsPath() { return recordsFilePath.c_str(); }
+
+void setRecordsPath(const char* path) {
+    recordsFilePath = (path == nullptr || *path == '\0') ? DefaultRecordsPath : path;
+}
+
+void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&image)[RecordsImageBytes]) {
+    for (int slot = 0; slot < StudentSlotCount; ++slot) encodeRecord(records[slot], image + slot * StudentRecordBytes);
+}
+
+void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]) {
+    for (int slot = 0; slot < StudentSlotCount; ++slot) decodeRecord(image + slot * StudentRecordBytes, records[slot]);
+}
+
+bool loadRecords() {
+    std::vector<uint8_t> file;
+    if (pc::files::readFile(recordsPath(), MaximumFileBytesRead, file) != pc::files::FileResult::Ok) {
+        // A file that opened but could not be read leaves the records untouched as well: running on
+        // with half an image and saving it later would destroy the rest.
+        traceRecords("load", false);
+        return false;
+    }
+    uint8_t image[RecordsImageBytes];
+    encodeRecords(state.records, image);
+    translateFromFile(file, image);
+    decodeRecords(image, state.records);
+    traceRecords("load", true);
+    return true;
+}
+
+bool saveRecords() {
+    uint8_t image[RecordsImageBytes];
+    encodeRecords(state.records, image);
+    std::vector<uint8_t> file = translateToFile(image);
+    bool ok = pc::files::writeFileSafely(recordsPath(), file.data(), file.size(), pc::files::WriteMode::Replace) ==
+              pc::files::FileResult::Ok;
+    traceRecords("save", ok);
+    return ok;
+}
+
+void resetStudentRecord(int slot) {
+    if (slot < 0 || slot >= StudentSlotCount) return;
+    resetRecord(state.records[slot]);
+}
+
+const char* writeNewRecordsFile(const char* path) {
+    static char message[512] = {};
+    if (path == nullptr || *path == '\0') return "No file name given for the new records file.";
+    StudentRecord records[StudentSlotCount];
+    for (StudentRecord& record : records) resetRecord(record);
+    uint8_t image[RecordsImageBytes];
+    encodeRecords(records, image);
+    std::vector<uint8_t> file = translateToFile(image);
+    switch (pc::files::writeFileSafely(path, file.data(), file.size(), pc::files::WriteMode::CreateNew)) {
+        case pc::files::FileResult::Ok:
+            return nullptr;
+        case pc::files::FileResult::Exists:
+            std::snprintf(message, sizeof message, "%s already exists; it was left as it is.", path);
+            return message;
+        default:
+            std::snprintf(message, sizeof message, "Cannot write %s: %s.", path,
+                          std::strerror(pc::files::lastError()));
+            return message;
+    }
+}

@@ -1,0 +1,293 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/pc.h"
+
+namespace pc::files {
+namespace {
+
+// An interrupted call is repeated, but a call interrupted without end must not hang the program.
+constexpr int MaximumInterrupts = 1000;
+// Room left in a file name for the temporary suffix (NAME_MAX is 255 on the usual file systems).
+constexpr size_t MaximumTempBaseLength = 200;
+
+int systemOpenTemp(char* pathTemplate) { return ::mkostemp(pathTemplate, O_CLOEXEC); }
+
+int systemOpenRead(const char* path) {
+    // Non-blocking, so a FIFO or device under the name cannot hang start-up; regular files ignore it.
+    return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+ssize_t systemRead(int fd, void* data, size_t bytes) { return ::read(fd, data, bytes); }
+ssize_t systemWrite(int fd, const void* data, size_t bytes) { return ::write(fd, data, bytes); }
+int systemSetMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int systemFsync(int fd) { return ::fsync(fd); }
+int systemClose(int fd) { return ::close(fd); }
+int systemRename(const char* from, const char* to) { return ::rename(from, to); }
+int systemLink(const char* from, const char* to) { return ::link(from, to); }
+int systemUnlink(const char* path) { return ::unlink(path); }
+
+int systemFsyncDirectory(const char* directory) {
+    int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int result = 0;
+    int interrupts = 0;
+    while ((result = ::fsync(fd)) < 0 && errno == EINTR && ++interrupts < MaximumInterrupts) {
+    }
+    // File systems that cannot flush a directory say so with EINVAL; their entries are then as safe
+    // as they will get.
+    if (result < 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return result;
+}
+
+const FileOps SystemOps{
+    systemOpenTemp, systemOpenRead, systemRead,   systemWrite,  systemSetMode,        systemFsync,
+    systemClose,    systemRename,   systemLink,   systemUnlink, systemFsyncDirectory,
+};
+
+FileOps currentOps = SystemOps;
+int lastErrorCode = 0;
+
+bool isDeviceError(int code) { return code == EIO || code == ENOSPC || code == EROFS || code == EDQUOT; }
+
+// Reports a device error to the critical-error handler; true when the operation should be repeated.
+bool retryAfter(int code, int retriesSoFar) {
+    if (!isDeviceError(code)) return false;
+    int answer = pc::raiseHardError(DeviceErrorWord);
+    return answer == pc::HardRetry && retriesSoFar < MaximumHardRetries;
+}
+
+// Outcome of one step: 0, or the errno that made it fail.
+using Error = int;
+
+Error writeAll(int fd, const uint8_t* data, size_t bytes) {
+    size_t done = 0;
+    int interrupts = 0;
+    while (done < bytes) {
+        ssize_t n = currentOps.write(fd, data + done, bytes - done);
+        if (n < 0) {
+            if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+            return errno != 0 ? errno : EIO;
+        }
+        // A write that makes no progress would be repeated for ever; a regular file only does that
+        // when the device has no room.
+        if (n == 0) return ENOSPC;
+        if (static_cast<size_t>(n) > bytes - done) return EIO;
+        interrupts = 0;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+Error flush(int fd) {
+    int interrupts = 0;
+    while (currentOps.fsync(fd) < 0) {
+        if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+Error closeChecked(int fd) {
+    // Linux releases the descriptor even when close is interrupted, so it is never repeated; the data
+    // was flushed before, so an interruption loses nothing.
+    if (currentOps.close(fd) < 0 && errno != EINTR) return errno != 0 ? errno : EIO;
+    return 0;
+}
+
+Error flushDirectory(const std::string& directory) {
+    int interrupts = 0;
+    while (currentOps.fsyncDirectory(directory.c_str()) < 0) {
+        if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+struct Target {
+    std::string path;        // the name the content ends up under
+    std::string directory;   // where it and the temporary file live
+    std::string tempPattern; // mkstemp template in that directory
+    mode_t mode = 0644;
+};
+
+mode_t currentUmask() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+Target targetFor(const char* path, WriteMode mode) {
+    Target target;
+    target.path = path;
+    // Saving through a symbolic link replaces the file it points to, as writing in place always did,
+    // not the link itself.
+    struct stat linkInfo{};
+    if (mode == WriteMode::Replace && ::lstat(path, &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(path, nullptr)) {
+            target.path = resolved;
+            std::free(resolved);
+        }
+    }
+    size_t slash = target.path.rfind('/');
+    std::string base;
+    if (slash == std::string::npos) {
+        target.directory = ".";
+        base = target.path;
+    } else {
+        target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
+        base = target.path.substr(slash + 1);
+    }
+    if (base.size() > MaximumTempBaseLength) base.resize(MaximumTempBaseLength);
+    std::string prefix = target.directory == "/" ? "/" : target.directory + "/";
+    target.tempPattern = prefix + "." + base + ".XXXXXX";
+
+    struct stat info{};
+    if (mode == WriteMode::Replace && ::stat(target.path.c_str(), &info) == 0) {
+        target.mode = info.st_mode & 07777;
+    } else {
+        target.mode = 0644 & ~currentUmask();
+    }
+    return target;
+}
+
+void removeTemp(int fd, const std::string& tempPath) {
+    int saved = errno;
+    if (fd >= 0) currentOps.close(fd);
+    currentOps.unlink(tempPath.c_str());
+    errno = saved;
+}
+
+// One complete attempt: temporary file, content, flush, close, and the rename or link into place.
+// Returns 0, EEXIST when CreateNew found the name taken, or the errno of the failed step; on failure
+// nothing of the attempt is left on disk.
+Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMode mode) {
+    std::string tempPath = target.tempPattern;
+    int fd = currentOps.openTemp(tempPath.data());
+    if (fd < 0) return errno != 0 ? errno : EIO;
+
+    Error error = 0;
+    if (currentOps.setMode(fd, target.mode) < 0) error = errno != 0 ? errno : EIO;
+    if (error == 0) error = writeAll(fd, data, bytes);
+    if (error == 0) error = flush(fd);
+    if (error != 0) {
+        removeTemp(fd, tempPath);
+        return error;
+    }
+    error = closeChecked(fd);
+    if (error != 0) {
+        removeTemp(-1, tempPath);
+        return error;
+    }
+
+    if (mode == WriteMode::Replace) {
+        if (currentOps.rename(tempPath.c_str(), target.path.c_str()) < 0) {
+            error = errno != 0 ? errno : EIO;
+            removeTemp(-1, tempPath);
+            return error;
+        }
+        return 0;
+    }
+    // link() refuses an existing name, so the check and the creation are one step.
+    if (currentOps.link(tempPath.c_str(), target.path.c_str()) < 0) {
+        error = errno != 0 ? errno : EIO;
+        removeTemp(-1, tempPath);
+        return error;
+    }
+    currentOps.unlink(tempPath.c_str());
+    return 0;
+}
+
+}  // namespace
+
+const FileOps& systemFileOps() { return SystemOps; }
+FileOps& fileOps() { return currentOps; }
+int lastError() { return lastErrorCode; }
+
+FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>& data) {
+    data.clear();
+    lastErrorCode = 0;
+    if (path == nullptr || *path == '\0') {
+        lastErrorCode = ENOENT;
+        return FileResult::Missing;
+    }
+    for (int retries = 0;; ++retries) {
+        data.clear();
+        int fd = currentOps.openRead(path);
+        if (fd < 0) {
+            Error error = errno != 0 ? errno : EIO;
+            if (retryAfter(error, retries)) continue;
+            lastErrorCode = error;
+            return FileResult::Missing;
+        }
+        data.resize(maximumBytes);
+        size_t done = 0;
+        int interrupts = 0;
+        Error error = 0;
+        while (done < maximumBytes) {
+            ssize_t n = currentOps.read(fd, data.data() + done, maximumBytes - done);
+            if (n < 0) {
+                if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+                error = errno != 0 ? errno : EIO;
+                break;
+            }
+            if (n == 0) break;
+            if (static_cast<size_t>(n) > maximumBytes - done) {
+                error = EIO;
+                break;
+            }
+            interrupts = 0;
+            done += static_cast<size_t>(n);
+        }
+        currentOps.close(fd);  // nothing was written, so closing cannot lose anything
+        if (error != 0) {
+            data.clear();
+            if (retryAfter(error, retries)) continue;
+            lastErrorCode = error;
+            return FileResult::Failed;
+        }
+        data.resize(done);
+        return FileResult::Ok;
+    }
+}
+
+FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, WriteMode mode) {
+    lastErrorCode = 0;
+    if (path == nullptr || *path == '\0') {
+        lastErrorCode = ENOENT;
+        return FileResult::Failed;
+    }
+    const Target target = targetFor(path, mode);
+    for (int retries = 0;; ++retries) {
+        Error error = writeOnce(target, data, bytes, mode);
+        if (error == 0) break;
+        if (error == EEXIST && mode == WriteMode::CreateNew) {
+            lastErrorCode = error;
+            return FileResult::Exists;
+        }
+        if (retryAfter(error, retries)) continue;
+        lastErrorCode = error;
+        return FileResult::Failed;
+    }
+    // The new content is in place; only its directory entry may still be in the cache.
+    for (int retries = 0;; ++retries) {
+        Error error = flushDirectory(target.directory);
+        if (error == 0) return FileResult::Ok;
+        if (retryAfter(error, retries)) continue;
+        lastErrorCode = error;
+        return FileResult::Failed;
+    }
+}
+
+}  // namespace pc::files
