@@ -1,0 +1,81 @@
+// The screen as RGB pixels: the indexed framebuffer through the adapter's palette, or the text screen
+// drawn with the 8 x 16 code page 437 font.
+#include "platform/present.h"
+
+#include "platform/fonts/fonts.h"
+
+namespace pc {
+
+// The 16 colours the EGA and VGA show by default. Brown (6) is the one exception to the regular
+// intensity scheme: its green is halved.
+const uint32_t Palette16[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+namespace {
+
+constexpr uint32_t Black = 0xFF000000;
+constexpr uint32_t White = 0xFFFFFFFF;
+
+// What each stored byte shows as. The 16-colour adapters decode the low four bits; the two-colour
+// ones light a pixel for any non-zero value.
+void buildLookup(const Adapter& adapter, uint32_t (&lookup)[256]) {
+    if (adapter.colours == 16) {
+        for (int i = 0; i < 256; ++i) lookup[i] = Palette16[i & 0x0F];
+    } else {
+        lookup[0] = Black;
+        for (int i = 1; i < 256; ++i) lookup[i] = White;
+    }
+}
+
+}  // namespace
+
+void convertFramebuffer(const Framebuffer& frame, const Adapter& adapter, uint32_t* out) {
+    uint32_t lookup[256];
+    buildLookup(adapter, lookup);
+    const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+    const uint8_t* in = frame.pixels.data();
+    if (frame.pixels.size() < count) {
+        // A framebuffer that was never sized shows black rather than reading past its end.
+        for (size_t i = 0; i < count; ++i) out[i] = Black;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = lookup[in[i]];
+}
+
+void renderTextScreen(const TextScreen& text, uint32_t* out) {
+    constexpr int CellWidth = 8;
+    constexpr int CellHeight = 16;
+    for (int row = 0; row < TextScreen::Rows; ++row) {
+        for (int column = 0; column < TextScreen::Columns; ++column) {
+            const uint8_t* glyph = fonts::Bitmap8x16[text.chars[row][column]];
+            const uint8_t attr = text.attrs[row][column];
+            const uint32_t ink = Palette16[attr & 0x0F];
+            const uint32_t paper = Palette16[attr >> 4];
+            uint32_t* cell = out + static_cast<size_t>(row) * CellHeight * TextScreenWidth +
+                             static_cast<size_t>(column) * CellWidth;
+            for (int y = 0; y < CellHeight; ++y) {
+                const uint8_t bits = glyph[y];
+                uint32_t* line = cell + static_cast<size_t>(y) * TextScreenWidth;
+                for (int x = 0; x < CellWidth; ++x) line[x] = (bits & (0x80 >> x)) ? ink : paper;
+            }
+        }
+    }
+}
+
+void renderScreen(const Machine& machine, RgbImage& out) {
+    if (machine.textMode) {
+        out.width = TextScreenWidth;
+        out.height = TextScreenHeight;
+        out.pixels.resize(static_cast<size_t>(TextScreenWidth) * TextScreenHeight);
+        renderTextScreen(machine.text, out.pixels.data());
+        return;
+    }
+    out.width = machine.frame.width;
+    out.height = machine.frame.height;
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    convertFramebuffer(machine.frame, machine.adapter, out.pixels.data());
+}
+
+}  // namespace pc
