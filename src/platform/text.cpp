@@ -1,0 +1,285 @@
+// Text on the graphics screen: the 8 x 8 bitmap font (font 0) and the stroked font (font 1), their
+// sizes, justification, the current-position form outtext, and the size queries.
+//
+// Both fonts are laid out on one box per string: textwidth across (the sum of the advances) and
+// textheight down. Left, centre and right justification put the box's left edge at x, x - width / 2
+// and x - width. Top puts the box's top at y; bottom puts the baseline at y (for the bitmap font, the
+// cell's last row); centre puts the middle of the capitals (the bitmap cell's middle) at y, so that a
+// digit centred in a box sits in its middle.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/fonts/fonts.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+#include "platform/trace.h"
+
+namespace pc {
+
+namespace {
+
+using fonts::StrokeGlyph;
+using fonts::StrokePoint;
+
+// The stroked font's natural size (size 4): 3/4 pixel per font unit across and 9/10 down. This keeps
+// the widest line of the menus, at scale 3 on a 640-pixel screen, inside the screen, and capitals at
+// scale 3 inside the 26-pixel heading strip of a 480-line screen.
+constexpr double NaturalPixelsAcross = 0.75;
+constexpr double NaturalPixelsDown = 0.9;
+// Sizes 1 to 10 as multiples of the natural size; size 0 is the user size.
+struct Multiple {
+    int num = 1;
+    int den = 1;
+};
+constexpr Multiple SizeMultiples[11] = {{1, 1}, {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
+                                        {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
+constexpr int MaxCharSize = 10;
+// A glyph is at most 127 units, so this keeps every coordinate far inside int even for absurd user
+// ratios; text this large is bigger than any screen anyway.
+constexpr double MaxPixelsPerUnit = 200.0;
+// Points further off-screen than this are pulled in; a glyph this far out is wholly off-screen.
+constexpr int64_t CoordinateLimit = int64_t(1) << 24;
+
+// What the stroked font draws for a code it does not hold: an outlined box the width of a digit.
+constexpr StrokePoint PlaceholderPoints[] = {{4, -15}, {16, -15}, {16, 0}, {4, 0}, {4, -15}};
+constexpr StrokeGlyph PlaceholderGlyph = {20, 0, 5};
+
+constexpr int BitmapCell = 8;
+
+const StrokeGlyph& strokeGlyph(unsigned char code, const StrokePoint*& points) {
+    if (code <= fonts::TriplexLast && fonts::TriplexGlyphs[code].advance > 0) {
+        points = fonts::TriplexPoints;
+        return fonts::TriplexGlyphs[code];
+    }
+    points = PlaceholderPoints;
+    return PlaceholderGlyph;
+}
+
+double ratio(int mult, int div) {
+    if (mult <= 0 || div <= 0) return 1.0;
+    return double(mult) / double(div);
+}
+
+// Pixels per font unit of the stroked font in the current size.
+struct StrokeScale {
+    double x = 0;
+    double y = 0;
+};
+
+StrokeScale strokeScale(const GraphicsState& g) {
+    StrokeScale s;
+    const int size = g.charSize < 0 ? 1 : g.charSize > MaxCharSize ? MaxCharSize : g.charSize;
+    if (size == 0) {
+        s.x = NaturalPixelsAcross * ratio(g.userMultX, g.userDivX);
+        s.y = NaturalPixelsDown * ratio(g.userMultY, g.userDivY);
+    } else {
+        const Multiple m = SizeMultiples[size];
+        s.x = NaturalPixelsAcross * m.num / m.den;
+        s.y = NaturalPixelsDown * m.num / m.den;
+    }
+    if (s.x > MaxPixelsPerUnit) s.x = MaxPixelsPerUnit;
+    if (s.y > MaxPixelsPerUnit) s.y = MaxPixelsPerUnit;
+    return s;
+}
+
+int bitmapScale(const GraphicsState& g) {
+    return g.charSize < 1 ? 1 : g.charSize > MaxCharSize ? MaxCharSize : g.charSize;
+}
+
+int64_t roundToPixel(double v) { return int64_t(std::floor(v + 0.5)); }
+
+int64_t strokeAdvanceUnits(const char* text) {
+    int64_t units = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        const StrokePoint* points = nullptr;
+        units += strokeGlyph(*p, points).advance;
+    }
+    return units;
+}
+
+int64_t widthOf(const GraphicsState& g, const char* text) {
+    if (g.font == TriplexFont) return roundToPixel(double(strokeAdvanceUnits(text)) * strokeScale(g).x);
+    return int64_t(std::strlen(text)) * BitmapCell * bitmapScale(g);
+}
+
+int64_t heightOf(const GraphicsState& g) {
+    if (g.font == TriplexFont) {
+        return roundToPixel(double(fonts::TriplexAscent + fonts::TriplexDescent) * strokeScale(g).y);
+    }
+    return int64_t(BitmapCell) * bitmapScale(g);
+}
+
+int clampInt(int64_t v) {
+    if (v < -CoordinateLimit) return int(-CoordinateLimit);
+    if (v > CoordinateLimit) return int(CoordinateLimit);
+    return int(v);
+}
+
+int64_t leftEdge(const GraphicsState& g, int64_t x, int64_t width) {
+    if (g.justifyH == CenterText) return x - width / 2;
+    if (g.justifyH == RightText) return x - width;
+    return x;
+}
+
+void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text, uint8_t colour) {
+    const StrokeScale s = strokeScale(g);
+    const int64_t width = roundToPixel(double(strokeAdvanceUnits(text)) * s.x);
+    const int64_t left = leftEdge(g, x, width);
+    int64_t baseline = y;
+    if (g.justifyV == TopText) baseline = y + roundToPixel(fonts::TriplexAscent * s.y);
+    if (g.justifyV == VCenterText) baseline = y + roundToPixel(fonts::TriplexCapHeight * s.y) / 2;
+
+    const Framebuffer& f = machine().frame;
+    const int64_t top = baseline - roundToPixel(fonts::TriplexAscent * s.y) - 1;
+    const int64_t bottom = baseline + roundToPixel(fonts::TriplexDescent * s.y) + 1;
+    if (bottom < 0 || top >= f.height) return;
+
+    int64_t penUnits = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        const StrokePoint* points = nullptr;
+        const StrokeGlyph& glyph = strokeGlyph(*p, points);
+        const double penX = double(penUnits);
+        penUnits += glyph.advance;
+        // Glyphs wholly left or right of the screen cost nothing.
+        const int64_t glyphLeft = left + roundToPixel(penX * s.x) - 1;
+        const int64_t glyphRight = left + roundToPixel(double(penUnits) * s.x) + 1;
+        if (glyphRight < 0) continue;
+        if (glyphLeft >= f.width) break;
+
+        bool penDown = false;
+        int lastX = 0;
+        int lastY = 0;
+        const StrokePoint* point = points + glyph.first;
+        for (int i = 0; i < glyph.count; ++i, ++point) {
+            if (point->x == fonts::PenUp) {
+                penDown = false;
+                continue;
+            }
+            const int px = clampInt(left + roundToPixel((penX + point->x) * s.x));
+            const int py = clampInt(baseline + roundToPixel(point->y * s.y));
+            if (penDown) {
+                raster::thinLine(lastX, lastY, px, py, colour);
+            } else if (i + 1 >= glyph.count || point[1].x == fonts::PenUp) {
+                raster::plot(px, py, colour);  // a run of one point is a dot
+            }
+            penDown = true;
+            lastX = px;
+            lastY = py;
+        }
+    }
+}
+
+void drawBitmap(const GraphicsState& g, int64_t x, int64_t y, const char* text, uint8_t colour) {
+    const int n = bitmapScale(g);
+    const int64_t cell = int64_t(BitmapCell) * n;
+    const int64_t width = int64_t(std::strlen(text)) * cell;
+    int64_t cellLeft = leftEdge(g, x, width);
+    int64_t top = y;
+    if (g.justifyV == BottomText) top = y - cell + 1;
+    if (g.justifyV == VCenterText) top = y - cell / 2;
+
+    const Framebuffer& f = machine().frame;
+    if (top + cell <= 0 || top >= f.height) return;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p, cellLeft += cell) {
+        if (cellLeft + cell <= 0) continue;
+        if (cellLeft >= f.width) break;
+        const uint8_t* rows = fonts::Bitmap8x8[*p];
+        for (int r = 0; r < BitmapCell; ++r) {
+            const unsigned bits = rows[r];
+            int b = 0;
+            while (b < BitmapCell) {
+                if ((bits & (0x80u >> b)) == 0) {
+                    ++b;
+                    continue;
+                }
+                int e = b;
+                while (e + 1 < BitmapCell && (bits & (0x80u >> (e + 1))) != 0) ++e;
+                const int x1 = int(cellLeft + int64_t(b) * n);
+                const int x2 = int(cellLeft + int64_t(e + 1) * n - 1);
+                for (int k = 0; k < n; ++k) raster::hline(x1, x2, int(top + int64_t(r) * n + k), colour);
+                b = e + 1;
+            }
+        }
+    }
+}
+
+void drawText(int x, int y, const char* text) {
+    const GraphicsState& g = machine().graphics;
+    if (trace::active()) {
+        trace::event("text", {trace::num("x", x), trace::num("y", y), trace::str("s", text),
+                              trace::num("colour", g.colour), trace::num("font", g.font),
+                              trace::num("size", g.charSize), trace::num("mx", g.userMultX),
+                              trace::num("dx", g.userDivX), trace::num("my", g.userMultY),
+                              trace::num("dy", g.userDivY), trace::num("hj", g.justifyH),
+                              trace::num("vj", g.justifyV)});
+    }
+    if (machine().frame.pixels.empty() || *text == 0) return;
+    const uint8_t colour = raster::physicalColour(g.colour);
+    if (g.font == TriplexFont) {
+        drawStroked(g, x, y, text, colour);
+    } else {
+        drawBitmap(g, x, y, text, colour);
+    }
+    frameChanged();
+}
+
+}  // namespace
+
+void settextstyle(int font, int /*direction: text runs horizontally only*/, int charSize) {
+    GraphicsState& g = machine().graphics;
+    if (font != DefaultFont && font != TriplexFont) {
+        machine().graphResult = GrInvalidFont;
+        return;
+    }
+    g.font = font;
+    g.direction = HorizDir;
+    if (charSize < 0) charSize = 1;
+    if (charSize > MaxCharSize) charSize = MaxCharSize;
+    g.charSize = charSize;
+}
+
+void setusercharsize(int multX, int divX, int multY, int divY) {
+    // A zero or negative ratio would make text vanish or turn over; such a call changes nothing.
+    if (multX <= 0 || divX <= 0 || multY <= 0 || divY <= 0) {
+        machine().graphResult = GrError;
+        return;
+    }
+    GraphicsState& g = machine().graphics;
+    g.userMultX = multX;
+    g.userDivX = divX;
+    g.userMultY = multY;
+    g.userDivY = divY;
+}
+
+void settextjustify(int horiz, int vert) {
+    if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+        machine().graphResult = GrError;
+        return;
+    }
+    machine().graphics.justifyH = horiz;
+    machine().graphics.justifyV = vert;
+}
+
+void outtextxy(int x, int y, const char* text) {
+    if (text == nullptr) return;
+    drawText(x, y, text);
+}
+
+void outtext(const char* text) {
+    if (text == nullptr) return;
+    GraphicsState& g = machine().graphics;
+    drawText(g.currentX, g.currentY, text);
+    if (g.justifyH == LeftText) g.currentX = clampInt(g.currentX + widthOf(g, text));
+}
+
+int textwidth(const char* text) {
+    if (text == nullptr) return 0;
+    return clampInt(widthOf(machine().graphics, text));
+}
+
+int textheight(const char* /*text: the height is the font's, whatever the text*/) {
+    return clampInt(heightOf(machine().graphics));
+}
+
+}  // namespace pc
