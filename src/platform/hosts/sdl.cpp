@@ -1,0 +1,337 @@
+// The SDL host: a resizable window that shows the screen whole at 4:3 with crisp pixels, the keyboard
+// as PC key codes, and the speaker on the audio device.
+//
+// The host never spins. Every wait sleeps on the event queue with a timeout: up to the wanted moment in
+// waitUntil, and in slices of QuitCheckMs while waiting for a key, so that a quit signal (which does not
+// wake the event queue) is seen soon. The frame is presented at a wait only when it has changed.
+#include "platform/hosts/sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host.h"
+#include "platform/hosts/sdl_audio.h"
+#include "platform/hosts/sdl_keys.h"
+#include "platform/hosts/sdl_window.h"
+#include "platform/machine.h"
+#include "platform/present.h"
+#include "platform/trace.h"
+
+namespace pc {
+
+namespace {
+
+constexpr const char* WindowTitle = "Tallywhirl 1+2";
+constexpr int QuitCheckMs = 100;
+
+struct Shown {
+    bool valid = false;
+    bool textMode = false;
+    uint64_t frameGeneration = 0;
+    uint64_t textGeneration = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct SdlHost {
+    std::chrono::steady_clock::time_point start;
+    int64_t calendarStart = 0;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    Shown shown;
+    bool redraw = false;  // the window needs the frame again (exposed, resized)
+    bool fullscreen = false;
+    RgbImage image;
+    int64_t lastPollMs = -1;
+    SdlHostStats stats;
+};
+
+SdlHost host;
+
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - host.start)
+        .count();
+}
+
+int64_t calendarStartSeconds() { return host.calendarStart; }
+
+void setFullscreen(bool on) {
+    if (host.window == nullptr) return;
+    if (SDL_SetWindowFullscreen(host.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    host.fullscreen = on;
+    host.stats.fullscreen = on;
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    host.redraw = true;
+}
+
+bool ensureTexture(int width, int height) {
+    if (host.texture != nullptr && host.textureWidth == width && host.textureHeight == height) return true;
+    if (host.texture != nullptr) SDL_DestroyTexture(host.texture);
+    host.texture =
+        SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    host.textureWidth = host.texture != nullptr ? width : 0;
+    host.textureHeight = host.texture != nullptr ? height : 0;
+    return host.texture != nullptr;
+}
+
+void present() {
+    if (host.renderer == nullptr) return;
+    const Machine& m = machine();
+    Shown now;
+    now.valid = true;
+    now.textMode = m.textMode;
+    now.frameGeneration = m.frame.generation;
+    now.textGeneration = m.text.generation;
+    now.width = m.textMode ? TextScreenWidth : m.frame.width;
+    now.height = m.textMode ? TextScreenHeight : m.frame.height;
+    const Shown& was = host.shown;
+    const bool changed = !was.valid || was.textMode != now.textMode || was.width != now.width ||
+                         was.height != now.height ||
+                         (now.textMode ? was.textGeneration != now.textGeneration
+                                       : was.frameGeneration != now.frameGeneration);
+    if (!changed && !host.redraw) return;
+    if (changed) {
+        renderScreen(m, host.image);
+        if (host.image.width <= 0 || host.image.height <= 0) return;
+        if (!ensureTexture(host.image.width, host.image.height)) return;
+        SDL_UpdateTexture(host.texture, nullptr, host.image.pixels.data(), host.image.width * 4);
+    }
+    host.shown = now;
+    host.redraw = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(host.renderer, &outputWidth, &outputHeight);
+    const SDL_Rect area = sdlDisplayArea(outputWidth, outputHeight);
+    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host.renderer);
+    if (host.texture != nullptr) SDL_RenderCopy(host.renderer, host.texture, nullptr, &area);
+    SDL_RenderPresent(host.renderer);
+    ++host.stats.framesPresented;
+}
+
+void queueKeys(const SdlKeyMapping& mapping) {
+    for (int i = 0; i < mapping.count; ++i) {
+        if (pushKey(mapping.keys[i].ascii, mapping.keys[i].scan)) {
+            ++host.stats.keysQueued;
+        } else {
+            ++host.stats.keysDropped;
+        }
+    }
+}
+
+void handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        // Closing the (only) window arrives as SDL_QUIT; its window event is not a second request.
+        case SDL_QUIT: handleQuitRequest();
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                host.redraw = true;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            host.shown.valid = false;  // the texture's contents are gone
+            break;
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT: {
+            const SdlKeyMapping mapping = mapSdlEvent(event);
+            if (mapping.toggleFullscreen) setFullscreen(!host.fullscreen);
+            queueKeys(mapping);
+            break;
+        }
+        default: break;
+    }
+}
+
+// Handles what has arrived, answers a quit signal and shows the frame if it changed.
+void service() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    if (quitSignalled()) handleQuitRequest();
+    present();
+}
+
+void sleepForEvent(int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::max(1, timeoutMs)) != 0) handleEvent(event);
+}
+
+void waitUntil(int64_t ms) {
+    for (;;) {
+        service();
+        const int64_t remaining = ms - nowMs();
+        if (remaining <= 0) return;
+        sleepForEvent(static_cast<int>(std::min<int64_t>(remaining, QuitCheckMs)));
+    }
+}
+
+void waitForKey() {
+    for (;;) {
+        service();
+        if (machine().keys.count > 0) return;
+        sleepForEvent(QuitCheckMs);
+    }
+}
+
+void pollKeys() {
+    service();
+    // A program that does nothing but ask whether a key is waiting would spin a core; asking again
+    // within a millisecond costs that millisecond of sleep on the event queue instead.
+    const int64_t now = nowMs();
+    if (machine().keys.count == 0 && host.lastPollMs >= 0 && now - host.lastPollMs < 1) sleepForEvent(1);
+    host.lastPollMs = nowMs();
+}
+
+void speaker(int64_t ms, int hertz) { sdlAudioSpeaker(ms, hertz); }
+
+void shutDown() {
+    sdlAudioClose();
+    if (host.texture != nullptr) SDL_DestroyTexture(host.texture);
+    if (host.renderer != nullptr) SDL_DestroyRenderer(host.renderer);
+    if (host.window != nullptr) SDL_DestroyWindow(host.window);
+    host.texture = nullptr;
+    host.renderer = nullptr;
+    host.window = nullptr;
+    host.stats.window = nullptr;
+    host.textureWidth = 0;
+    host.textureHeight = 0;
+    host.shown = Shown{};
+    SDL_Quit();
+}
+
+[[noreturn]] void terminate(int status) {
+    shutDown();
+    trace::close();
+    std::exit(status);
+}
+
+const Host SdlHostTable = [] {
+    Host h;
+    h.nowMs = nowMs;
+    h.calendarStartSeconds = calendarStartSeconds;
+    h.waitUntil = waitUntil;
+    h.waitForKey = waitForKey;
+    h.pollKeys = pollKeys;
+    h.speaker = speaker;
+    h.terminate = terminate;
+    return h;
+}();
+
+bool openWindow(const HostOptions& options, const Adapter& adapter) {
+    SDL_Rect usable = {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    int width = 0;
+    int height = 0;
+    sdlInitialWindowSize(adapter.width, options.scale, usable.w, usable.h, width, height);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    host.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (host.window == nullptr) return false;
+    host.fullscreen = options.fullscreen;
+    host.stats.fullscreen = options.fullscreen;
+    host.stats.window = host.window;
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetWindowMinimumSize(host.window, 160, 120);
+    // Nearest-sample scaling keeps the pixels crisp at any size.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
+    if (host.renderer == nullptr) host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+    return host.renderer != nullptr;
+}
+
+}  // namespace
+
+SDL_Rect sdlDisplayArea(int outputWidth, int outputHeight) {
+    SDL_Rect area = {0, 0, 0, 0};
+    if (outputWidth <= 0 || outputHeight <= 0) return area;
+    area.w = outputWidth;
+    area.h = outputWidth * 3 / 4;
+    if (area.h > outputHeight) {
+        area.h = outputHeight;
+        area.w = outputHeight * 4 / 3;
+    }
+    area.x = (outputWidth - area.w) / 2;
+    area.y = (outputHeight - area.h) / 2;
+    return area;
+}
+
+void sdlInitialWindowSize(int adapterWidth, int scale, int usableWidth, int usableHeight, int& width,
+                          int& height) {
+    const int baseWidth = std::max(640, adapterWidth);
+    const int baseHeight = baseWidth * 3 / 4;
+    if (scale > 0) {
+        width = baseWidth * scale;
+        height = baseHeight * scale;
+        return;
+    }
+    if (usableWidth <= 0 || usableHeight <= 0) {
+        width = baseWidth;
+        height = baseHeight;
+        return;
+    }
+    // Leave room for the window's frame and the desktop's panels.
+    const int roomWidth = usableWidth * 9 / 10;
+    const int roomHeight = usableHeight * 9 / 10;
+    int multiple = 1;
+    while (baseWidth * (multiple + 1) <= roomWidth && baseHeight * (multiple + 1) <= roomHeight) ++multiple;
+    if (baseWidth <= roomWidth && baseHeight <= roomHeight) {
+        width = baseWidth * multiple;
+        height = baseHeight * multiple;
+        return;
+    }
+    const SDL_Rect area = sdlDisplayArea(roomWidth, roomHeight);
+    width = std::max(160, area.w);
+    height = std::max(120, area.h);
+}
+
+const SdlHostStats& sdlHostStats() { return host.stats; }
+
+int runSdl(const HostOptions& options, int (*program)()) {
+    const Adapter* adapter = findAdapter(options.adapter.c_str());
+    if (adapter == nullptr) {
+        std::fprintf(stderr, "tallywhirl: unknown adapter '%s'\n", options.adapter.c_str());
+        return 64;
+    }
+    host = SdlHost{};
+    host.start = std::chrono::steady_clock::now();
+    host.calendarStart = static_cast<int64_t>(std::time(nullptr));
+    resetMachine(*adapter, &SdlHostTable);
+    if (!options.tracePath.empty() && !trace::openFile(options.tracePath.c_str())) {
+        std::fprintf(stderr, "tallywhirl: cannot write the trace to '%s'\n", options.tracePath.c_str());
+        return 1;
+    }
+    // Our own handlers answer SIGINT and SIGTERM at the next wait; SDL must not take them over.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
+    installQuitSignals();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tallywhirl: cannot start the display: %s\n", SDL_GetError());
+        trace::close();
+        return 1;
+    }
+    if (!openWindow(options, *adapter)) {
+        std::fprintf(stderr, "tallywhirl: cannot open the window: %s\n", SDL_GetError());
+        shutDown();
+        trace::close();
+        return 1;
+    }
+    // Muted, no device is opened at all: the speaker's events are still recorded and timed the same.
+    if (!options.mute) sdlAudioOpen(nowMs);
+    SDL_StartTextInput();
+    host.redraw = true;
+    present();
+    const int status = program();
+    shutDown();
+    return status;
+}
+
+}  // namespace pc

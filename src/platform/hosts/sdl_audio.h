@@ -1,0 +1,25 @@
+// The SDL host's audio: the speaker events go through a mutex-protected queue to the audio callback,
+// which renders them with the synthesiser a fixed latency after the time they happened.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Opens the default audio device; false (and the host runs silently) when none can be opened.
+// nowMs is the host's clock; the callback reads it on the audio thread, so it must be thread-safe.
+bool sdlAudioOpen(int64_t (*nowMs)());
+// Queues a speaker change for the callback (nothing when no device is open).
+void sdlAudioSpeaker(int64_t ms, int hertz);
+// Stops and closes the device; safe to call when none is open.
+void sdlAudioClose();
+
+struct SdlAudioInfo {
+    bool open = false;
+    int sampleRate = 0;
+    int bufferFrames = 0;
+    int latencyMs = 0;  // from an event to the moment its first sample is handed to the device
+};
+SdlAudioInfo sdlAudioInfo();
+
+}  // namespace pc

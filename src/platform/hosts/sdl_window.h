@@ -1,0 +1,29 @@
+// The SDL host's window: where the screen goes in it, how big it starts, and what the host has done
+// (for tests of the running host).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace pc {
+
+// The screen is shown on a 4:3 area, as large as fits, centred in the window's drawable size.
+SDL_Rect sdlDisplayArea(int outputWidth, int outputHeight);
+
+// The window's starting size for a screen width of the adapter: a 4:3 area at least 640 pixels wide,
+// times scale; scale 0 takes the largest whole multiple that fits in the usable display (given as
+// usableWidth x usableHeight; 0 when unknown), or less than one when even that does not fit.
+void sdlInitialWindowSize(int adapterWidth, int scale, int usableWidth, int usableHeight, int& width,
+                          int& height);
+
+struct SdlHostStats {
+    uint64_t framesPresented = 0;  // frames drawn into the window
+    uint64_t keysQueued = 0;       // keys handed to the key buffer
+    uint64_t keysDropped = 0;      // keys the full buffer refused
+    bool fullscreen = false;
+    SDL_Window* window = nullptr;  // while the host runs
+};
+const SdlHostStats& sdlHostStats();
+
+}  // namespace pc
