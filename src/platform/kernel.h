@@ -64,10 +64,13 @@ void walkLine(int x1, int y1, int x2, int y2, int margin, Pixel&& pixel) {
         return;
     }
     // b(a) = b1 + floor((2 (a - a1) db + da) / (2 da)), kept as quotient and remainder.
+    // The first numerator can exceed 64 bits when the line starts far off the screen.
     const int64_t den = 2 * da;
-    const int64_t num = 2 * (lo - a1) * db + da;
-    int64_t q = floorDiv(num, den);
-    int64_t r = num - q * den;
+    const __int128 num = __int128(2) * (lo - a1) * db + da;
+    __int128 q128 = num / den;
+    if (num % den != 0 && num < 0) --q128;
+    int64_t q = int64_t(q128);
+    int64_t r = int64_t(num - q128 * den);
     for (int64_t a = lo; a <= hi; ++a) {
         const int64_t b = b1 + q;
         if (b >= -margin && b <= limitB) {

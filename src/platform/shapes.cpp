@@ -159,8 +159,9 @@ void bar3d(int left, int top, int right, int bottom, int depth, int topFlag) {
         const int rise = depth * 3 / 4;
         kernel::drawStyledLine(right, bottom, right + depth, bottom - rise);
         kernel::drawStyledLine(right + depth, bottom - rise, right + depth, top - rise);
+        kernel::drawStyledLine(right, top, right + depth, top - rise);
+        // Without the top, bars can be stacked: the one above draws its own front edge there.
         if (topFlag != 0) {
-            kernel::drawStyledLine(right, top, right + depth, top - rise);
             kernel::drawStyledLine(right + depth, top - rise, left + depth, top - rise);
             kernel::drawStyledLine(left + depth, top - rise, left, top);
         }
