@@ -61,6 +61,8 @@ void exitQuestion() {
             pc::printf("Cannot update the records file.\n");
             return;
         }
+        // The records are safe now: closing the window during the banner just ends the run.
+        pc::onQuitRequest(nullptr);
         pc::atexit(goodbyeBanner);
         pc::exit(NormalEndStatus);
     }

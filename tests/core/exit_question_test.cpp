@@ -1,0 +1,362 @@
+// The exit question: saving on either answer, the next sign-in after 'n', the goodbye banner and the
+// farewell tune on leaving, the failed saves, the critical-error handler and the quit routine.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/exit_question.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "core/startup.h"
+#include "platform/files.h"
+#include "startup_fixture.h"
+#include "support/session.h"
+
+using testing_support::eventsOf;
+using testing_support::runSession;
+using testing_support::SessionResult;
+using testing_support::textRow;
+using testing_support::TraceEvent;
+
+namespace {
+
+const char* TwoFirst[StudentSlotCount] = {"Ann", "Bob", nullptr};
+const char* TwoLast[StudentSlotCount] = {"Lee", "Day", nullptr};
+
+// Slot 1's Add counts after a set; 10 is a line feed in the image, so the file grows by a CR.
+constexpr uint16_t ChangedCorrect = 10;
+
+// Start-up as far as the exit question, on a screen with students loaded and one of them signed in.
+int exitQuestionAfterASet() {
+    setupGraphics();
+    if (!loadRecords()) return 99;
+    state.currentStudent = 1;
+    std::strcpy(state.studentFirst, "Bob");
+    state.records[1].categories[AddSlot].correct = ChangedCorrect;
+    exitQuestion();
+    return 2;
+}
+
+std::vector<std::string> texts(const SessionResult& result) { return testing_support::textsDrawn(result); }
+
+int countOf(const std::vector<std::string>& all, const std::string& s) {
+    int n = 0;
+    for (const std::string& t : all) n += t == s ? 1 : 0;
+    return n;
+}
+
+int findRow(const pc::TextScreen& text, const std::string& needle) {
+    for (int row = 0; row < pc::TextScreen::Rows; ++row) {
+        if (textRow(text, row).find(needle) != std::string::npos) return row;
+    }
+    return -1;
+}
+
+std::vector<TraceEvent> recordSaves(const SessionResult& result) {
+    std::vector<TraceEvent> saves;
+    for (const TraceEvent& e : eventsOf(result, "records")) {
+        if (e.text.at("op") == "save") saves.push_back(e);
+    }
+    return saves;
+}
+
+long long timeOfTextMode(const SessionResult& result) {
+    for (const TraceEvent& e : eventsOf(result, "mode")) {
+        if (e.text.at("to") == "text") return e.t;
+    }
+    return -1;
+}
+
+// Frequencies started after the time.
+std::vector<int> tonesAfter(const SessionResult& result, long long fromMs) {
+    std::vector<int> tones;
+    for (const pc::SpeakerEvent& e : result.speaker) {
+        if (e.timeMs >= fromMs && e.hertz > 0) tones.push_back(e.hertz);
+    }
+    return tones;
+}
+
+class ExitQuestion : public startup_test::RecordsDirectory {
+protected:
+    void SetUp() override {
+        RecordsDirectory::SetUp();
+        writeRecordsFile(startup_test::resetStudents(TwoFirst, TwoLast));
+    }
+};
+
+TEST_F(ExitQuestion, LeavingSavesShowsTheGoodbyeBannerAndPlaysTheFarewell) {
+    const SessionResult result = runSession("y", exitQuestionAfterASet);
+    EXPECT_EQ(result.status, 0);
+
+    // The question, centred on the half-width unit.
+    const auto drawn = eventsOf(result, "text");
+    bool question = false;
+    bool answers = false;
+    for (const TraceEvent& e : drawn) {
+        const std::string& s = e.text.at("s");
+        if (s == "Exit Tallywhirl 1+2 ?" && e.number.at("x") == 319 && e.number.at("y") == 47 * 8 + 47 / 4)
+            question = true;
+        if (s == "'y' = yes     'n'= no" && e.number.at("x") == 319 && e.number.at("y") == 47 * 9 + 47 / 3)
+            answers = true;
+    }
+    EXPECT_TRUE(question);
+    EXPECT_TRUE(answers);
+
+    // Saved once, after the switch to text mode, with the change made during the run.
+    const auto saves = recordSaves(result);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].number.at("ok"), 1);
+    const long long textModeAt = timeOfTextMode(result);
+    ASSERT_GE(textModeAt, 0);
+    EXPECT_TRUE(result.textMode);
+    EXPECT_EQ(savedStudents().records[1].categories[AddSlot].correct, ChangedCorrect);
+    EXPECT_STREQ(savedStudents().records[0].firstName, "Ann");
+
+    // The banner: three blank lines, then the greeting in yellow on a colour display.
+    const int row = findRow(result.text, "Goodbye from Tallywhirl 1+2");
+    ASSERT_GE(row, 3);
+    EXPECT_EQ(textRow(result.text, row).find("Goodbye"), 25u);
+    EXPECT_EQ(result.text.attrs[row][25], 0x0E);
+    EXPECT_EQ(result.text.attrs[row][52], 0x07);  // the blanks after it are light grey again
+    for (int blank = row - 3; blank < row; ++blank) {
+        EXPECT_EQ(textRow(result.text, blank), std::string(80, ' '));
+    }
+    EXPECT_GE(findRow(result.text, "Version 1.2"), row + 1);
+
+    // The arpeggio backwards, 523 Hz down to 196 Hz, then the speaker off and a pause of 10 units:
+    // 16 notes of 4 ticks and 18 ticks.
+    const std::vector<int> farewell = tonesAfter(result, textModeAt);
+    ASSERT_EQ(farewell.size(), 16u);
+    EXPECT_EQ(farewell.front(), 523);
+    EXPECT_EQ(farewell.back(), 196);
+    EXPECT_EQ(result.speaker.back().hertz, 0);
+    EXPECT_EQ(result.endMs * 182 / 10000 - textModeAt * 182 / 10000, 16 * 4 + 18);
+}
+
+TEST_F(ExitQuestion, EveryKeyButNLeaves) {
+    for (const char* keys : {"Y", "<Esc>", "q", "<Enter>", "<F1>"}) {
+        SCOPED_TRACE(keys);
+        writeRecordsFile(startup_test::resetStudents(TwoFirst, TwoLast));
+        const SessionResult result = runSession(keys, exitQuestionAfterASet);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(recordSaves(result).size(), 1u);
+        EXPECT_EQ(savedStudents().records[1].categories[AddSlot].correct, ChangedCorrect);
+        EXPECT_GE(findRow(result.text, "Goodbye from Tallywhirl 1+2"), 0);
+    }
+}
+
+TEST_F(ExitQuestion, MonochromeBannerKeepsTheTextColourAndASilentFarewellKeepsItsLength) {
+    testing_support::SessionOptions options;
+    options.adapter = "hercules";
+    const SessionResult result = runSession(
+        "y",
+        [] {
+            setupGraphics();
+            if (!loadRecords()) return 99;
+            state.soundOn = 0;
+            exitQuestion();
+            return 2;
+        },
+        options);
+    EXPECT_EQ(result.status, 0);
+    const int row = findRow(result.text, "Goodbye from Tallywhirl 1+2");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(result.text.attrs[row][25], 0x07);
+    const long long textModeAt = timeOfTextMode(result);
+    EXPECT_TRUE(tonesAfter(result, textModeAt).empty());
+    EXPECT_EQ(result.endMs * 182 / 10000 - textModeAt * 182 / 10000, 16 * 4 + 18);
+}
+
+TEST_F(ExitQuestion, NSavesAndSignsInAgainFromSlotZero) {
+    for (const char* answer : {"n", "N"}) {
+        SCOPED_TRACE(answer);
+        writeRecordsFile(startup_test::resetStudents(TwoFirst, TwoLast));
+        // 'n', then "Is this Ann Lee ?" answered y, Esc in the main menu, and leaving.
+        const SessionResult result = runSession(std::string(answer) + " y <Esc> y", exitQuestionAfterASet);
+        EXPECT_EQ(result.status, 0);
+        const auto all = texts(result);
+        EXPECT_EQ(countOf(all, "Ann Lee ?"), 1);
+        EXPECT_EQ(countOf(all, "Bob Day ?"), 0);  // slot 0 accepted first, whoever was signed in
+        EXPECT_GE(countOf(all, "Exit Tallywhirl 1+2 ?"), 2);
+        EXPECT_EQ(state.currentStudent, 0);
+        EXPECT_STREQ(state.studentFirst, "Ann");
+        const auto saves = recordSaves(result);
+        ASSERT_EQ(saves.size(), 2u);
+        EXPECT_EQ(saves[0].number.at("ok"), 1);
+        EXPECT_EQ(saves[1].number.at("ok"), 1);
+        // The first save came before the next sign-in offered anyone.
+        size_t savedAt = result.trace.size();
+        size_t offeredAt = result.trace.size();
+        for (size_t i = 0; i < result.trace.size(); ++i) {
+            const TraceEvent& e = result.trace[i];
+            if (savedAt == result.trace.size() && e.ev == "records" && e.text.at("op") == "save") savedAt = i;
+            if (offeredAt == result.trace.size() && e.ev == "text" && e.text.at("s") == "Ann Lee ?") offeredAt = i;
+        }
+        EXPECT_LT(savedAt, offeredAt);
+        EXPECT_EQ(savedStudents().records[1].categories[AddSlot].correct, ChangedCorrect);
+    }
+}
+
+// File steps that fail the way a full or read-only disk does.
+int failOpenTemp(char*) {
+    errno = EACCES;
+    return -1;
+}
+ssize_t failWriteWithDeviceError(int, const void*, size_t) {
+    errno = EIO;
+    return -1;
+}
+
+// Num Lock notice, "Is this Ann Lee ?" y, Esc at the main menu, then the answer.
+std::string toTheExitQuestion(const std::string& answer) { return "<Space> y <Esc> " + answer; }
+
+TEST_F(ExitQuestion, FailedSaveAfterNShowsTheErrorAndEndsWithTwo) {
+    const std::vector<uint8_t> before = fileBytes();
+    pc::files::fileOps().openTemp = failOpenTemp;
+    const SessionResult result = runSession(toTheExitQuestion("n"), runProgram);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_FALSE(result.textMode);
+    const auto drawn = eventsOf(result, "text");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().text.at("s"), "Error updating the records file.");
+    EXPECT_EQ(drawn.back().number.at("x"), 319);
+    EXPECT_EQ(drawn.back().number.at("y"), 47 * 3);
+    EXPECT_EQ(drawn.back().number.at("hj"), pc::CenterText);
+    // The screen was cleared for it, and a 330 Hz beep of 40 ms followed.
+    const auto clears = eventsOf(result, "clear");
+    ASSERT_FALSE(clears.empty());
+    EXPECT_LE(clears.back().t, drawn.back().t);
+    ASSERT_GE(result.speaker.size(), 2u);
+    const pc::SpeakerEvent& off = result.speaker.back();
+    const pc::SpeakerEvent& on = result.speaker[result.speaker.size() - 2];
+    EXPECT_EQ(on.hertz, 330);
+    EXPECT_EQ(off.hertz, 0);
+    EXPECT_EQ(off.timeMs - on.timeMs, 40);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(findRow(result.text, "Goodbye"), -1);
+}
+
+TEST_F(ExitQuestion, FailedSaveOnLeavingPrintsTheErrorAndEndsWithTwoWithoutBanner) {
+    const std::vector<uint8_t> before = fileBytes();
+    pc::files::fileOps().openTemp = failOpenTemp;
+    testing::internal::CaptureStdout();
+    const SessionResult result = runSession(toTheExitQuestion("y"), runProgram);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.textMode);
+    EXPECT_GE(findRow(result.text, "Cannot update the records file."), 0);
+    EXPECT_NE(out.find("Cannot update the records file.\n"), std::string::npos);
+    EXPECT_EQ(findRow(result.text, "Goodbye"), -1);
+    EXPECT_TRUE(tonesAfter(result, timeOfTextMode(result)).empty());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(ExitQuestion, DeviceErrorWhileSavingIsAnsweredByTheHandlerAndTheSaveFails) {
+    const std::vector<uint8_t> before = fileBytes();
+    pc::files::fileOps().write = failWriteWithDeviceError;
+    testing::internal::CaptureStdout();
+    const SessionResult result = runSession(toTheExitQuestion("y"), runProgram);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.status, 2);
+    const int deviceRow = findRow(result.text, "device error");
+    const int failedRow = findRow(result.text, "Cannot update the records file.");
+    ASSERT_GE(deviceRow, 0);
+    EXPECT_GE(failedRow, deviceRow);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST(ExitCriticalErrorHandler, NotADiskErrorPrintsAndReturnsToTheProgram) {
+    static int answer;
+    answer = -1;
+    // An empty key script: reading a key would end the run with 3.
+    testing::internal::CaptureStdout();
+    const SessionResult result = runSession("", [] {
+        answer = criticalErrorHandler(0x8000 | 0x12);
+        return 0;
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "device error");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(answer, pc::HardReturn);
+    const auto console = eventsOf(result, "console");
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0].text.at("s"), "device error");
+}
+
+TEST(ExitCriticalErrorHandler, DiskErrorAsksForTheFloppyAndEscAborts) {
+    struct Case {
+        const char* keys;
+        int answer;
+    };
+    for (const Case& c : {Case{"<Esc>", pc::HardAbort}, Case{"<Enter>", pc::HardRetry}, Case{"x", pc::HardRetry}}) {
+        SCOPED_TRACE(c.keys);
+        static int answer;
+        answer = -1;
+        testing::internal::CaptureStdout();
+        const SessionResult result = runSession(c.keys, [] {
+            answer = criticalErrorHandler(2);  // drive C
+            return 0;
+        });
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(answer, c.answer);
+        const auto console = eventsOf(result, "console");
+        ASSERT_EQ(console.size(), 1u);
+        EXPECT_EQ(console[0].text.at("s"),
+                  " When using CD demo press ESC, or press <ENTER> with TW34 floppy disk in drive C");
+        EXPECT_EQ(eventsOf(result, "key").size(), 1u);
+    }
+}
+
+// The quit request of the window or a signal, arriving at the first wait after the call.
+int startWithQuitPending() {
+    pc::installQuitSignals();
+    std::raise(SIGINT);
+    return runProgram();
+}
+
+TEST_F(ExitQuestion, QuitRequestSavesAndEndsWithZeroWithoutBanner) {
+    const SessionResult result = runSession("", [] {
+        setupGraphics();
+        if (!loadRecords()) return 99;
+        state.records[1].categories[AddSlot].correct = ChangedCorrect;
+        pc::onQuitRequest(saveAndQuit);
+        pc::handleQuitRequest();
+    });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(savedStudents().records[1].categories[AddSlot].correct, ChangedCorrect);
+    EXPECT_EQ(findRow(result.text, "Goodbye"), -1);
+    EXPECT_TRUE(result.speaker.empty());
+}
+
+TEST_F(ExitQuestion, QuitRequestDuringARunSavesTheLoadedRecords) {
+    const std::vector<uint8_t> before = fileBytes();
+    const SessionResult result = runSession("", startWithQuitPending);
+    EXPECT_EQ(result.status, 0);
+    const auto saves = recordSaves(result);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].number.at("ok"), 1);
+    EXPECT_EQ(fileBytes(), before);  // the same records, written whole again
+    EXPECT_FALSE(pc::quitSignalled());
+}
+
+TEST_F(ExitQuestion, QuitRequestWithAFailedSaveEndsWithTwo) {
+    pc::files::fileOps().openTemp = failOpenTemp;
+    const SessionResult result = runSession("", startWithQuitPending);
+    EXPECT_EQ(result.status, 2);
+}
+
+TEST_F(ExitQuestion, QuitRequestBeforeTheRecordsLoadedWritesNothing) {
+    std::remove(path.c_str());
+    testing::internal::CaptureStderr();
+    const SessionResult result = runSession("", startWithQuitPending);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(recordSaves(result).empty());
+    EXPECT_FALSE(recordsFileExists());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The title screen: colours by display kind, the first logo colour, the panel, what it leaves in
+// force, and how long it takes with sound on and off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "core/title.h"
+#include "support/session.h"
+#include "toolkit/sounds.h"
+
+using testing_support::eventsOf;
+using testing_support::runSession;
+using testing_support::SessionResult;
+using testing_support::TraceEvent;
+
+namespace {
+
+// VGA layout on the title panel's grid: unitX = 639 / 14, unitY = 479 / 10.
+constexpr int PanelUnitX = 639 / 14;
+constexpr int PanelUnitY = 479 / 10;
+
+const std::set<std::string> GlyphTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                          "+", "-", "X", "?", "=", "A", "B", "C"};
+
+// The title screen on the adapter, with colourMode replaced after set-up when forcedMode >= 0
+// (as the options do when they switch colour off).
+SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1, long long startTime = 1767225600) {
+    resetProgramState();
+    testing_support::SessionOptions options;
+    options.adapter = adapter;
+    options.startTime = startTime;
+    static int mode;
+    static int sound;
+    mode = forcedMode;
+    sound = soundOn;
+    return runSession(
+        "",
+        [] {
+            setupGraphics();
+            if (mode >= 0) state.colourMode = static_cast<int16_t>(mode);
+            state.soundOn = static_cast<int16_t>(sound);
+            showTitleScreen();
+            return 0;
+        },
+        options);
+}
+
+// The single-character digits and signs drawn large (the random glyphs of the animation).
+std::vector<TraceEvent> randomGlyphs(const SessionResult& result) {
+    std::vector<TraceEvent> glyphs;
+    for (const TraceEvent& e : eventsOf(result, "text")) {
+        if (GlyphTexts.count(e.text.at("s")) != 0 && e.number.at("size") >= 7) glyphs.push_back(e);
+    }
+    return glyphs;
+}
+
+const TraceEvent* firstText(const SessionResult& result, const std::string& s) {
+    static std::vector<TraceEvent> keep;
+    keep = eventsOf(result, "text");
+    for (const TraceEvent& e : keep) {
+        if (e.text.at("s") == s) return &e;
+    }
+    return nullptr;
+}
+
+std::set<int> coloursIn(const pc::Framebuffer& frame) {
+    return std::set<int>(frame.pixels.begin(), frame.pixels.end());
+}
+
+TEST(TitleScreen, ColourDisplayUsesRandomBrightColoursAndThePanelColours) {
+    const SessionResult result = runTitle("vga");
+    EXPECT_EQ(result.status, 0);
+    const auto texts = eventsOf(result, "text");
+    ASSERT_FALSE(texts.empty());
+    // The first logo colour comes from the unseeded generator: 56 + 16838 % 7.
+    EXPECT_EQ(texts.front().number.at("colour"), 59);
+
+    const auto glyphs = randomGlyphs(result);
+    EXPECT_EQ(glyphs.size(), 10u * 7u);  // five digits and five signs, each drawn seven times
+    for (const TraceEvent& g : glyphs) {
+        EXPECT_GE(g.number.at("colour"), 57);
+        EXPECT_LE(g.number.at("colour"), 62);
+    }
+
+    const TraceEvent* title = firstText(result, "Tallywhirl 1+2");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->number.at("colour"), 58);
+    EXPECT_EQ(title->number.at("x"), PanelUnitX * 7);
+    EXPECT_EQ(title->number.at("y"), PanelUnitY * 5);
+    const TraceEvent* version = firstText(result, "Version 1.2");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->number.at("font"), 0);
+    EXPECT_EQ(version->number.at("x"), PanelUnitX * 7);
+    EXPECT_EQ(version->number.at("y"), PanelUnitY * 6 + PanelUnitY / 6);
+    ASSERT_NE(firstText(result, "TM"), nullptr);
+
+    // The panel's border left of the black opening is light cyan (59), framed in yellow (62).
+    const int stripLeft = PanelUnitX + 2;
+    const int stripRight = PanelUnitX * 5 - (PanelUnitX / 3) * 11 - 1;
+    const int stripTop = PanelUnitY * 3 + 2;
+    const int stripBottom = PanelUnitY * 7 - 2;
+    const int strip = (stripRight - stripLeft + 1) * (stripBottom - stripTop + 1);
+    EXPECT_EQ(testing_support::countPixels(result.frame, stripLeft, stripTop, stripRight, stripBottom, 11), strip);
+    EXPECT_GT(testing_support::countPixels(result.frame, PanelUnitX - 1, stripTop, PanelUnitX + 1, stripBottom, 14), 0);
+
+    // What the screen leaves in force for the sign-in.
+    EXPECT_EQ(state.unitX, PanelUnitX);
+    EXPECT_EQ(state.unitY, PanelUnitY);
+    EXPECT_EQ(pc::machine().graphics.lineThickness, pc::ThickWidth);
+    EXPECT_EQ(pc::machine().graphics.font, pc::DefaultFont);
+    EXPECT_EQ(pc::machine().graphics.justifyH, pc::CenterText);
+    EXPECT_EQ(pc::machine().graphics.justifyV, pc::BottomText);
+}
+
+TEST(TitleScreen, FirstLogoColourIsTheSameOnEveryRunWhileTheRestFollowsTheClock) {
+    const SessionResult early = runTitle("vga", -1, 1, 1767225600);
+    const SessionResult later = runTitle("vga", -1, 1, 1767225600 + 12345);
+    EXPECT_EQ(eventsOf(early, "text").front().number.at("colour"), 59);
+    EXPECT_EQ(eventsOf(later, "text").front().number.at("colour"), 59);
+    const auto a = randomGlyphs(early);
+    const auto b = randomGlyphs(later);
+    ASSERT_EQ(a.size(), b.size());
+    bool differ = false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        differ = differ || a[i].number.at("x") != b[i].number.at("x") || a[i].text.at("s") != b[i].text.at("s");
+    }
+    EXPECT_TRUE(differ);
+}
+
+TEST(TitleScreen, MonochromeDrawsEverythingInTheForegroundColour) {
+    // Monochrome chosen on a 16-colour screen, so every colour that leaked would show.
+    const SessionResult result = runTitle("vga", 0);
+    for (const TraceEvent& e : eventsOf(result, "text")) {
+        const long long colour = e.number.at("colour");
+        EXPECT_TRUE(colour == 63 || colour == 0) << e.text.at("s") << " in " << colour;
+    }
+    EXPECT_EQ(coloursIn(result.frame), (std::set<int>{0, 15}));
+
+    // A real monochrome adapter behaves the same: the trace holds only its foreground colour and black.
+    const SessionResult hercules = runTitle("hercules");
+    for (const TraceEvent& e : eventsOf(hercules, "text")) {
+        const long long colour = e.number.at("colour");
+        EXPECT_TRUE(colour == 1 || colour == 0) << e.text.at("s") << " in " << colour;
+    }
+}
+
+TEST(TitleScreen, TwoColourDisplayColoursGlyphsButNotBarsOrPanel) {
+    const SessionResult cga = runTitle("cga");
+    EXPECT_EQ(eventsOf(cga, "text").front().number.at("colour"), 59);
+    for (const TraceEvent& g : randomGlyphs(cga)) {
+        EXPECT_GE(g.number.at("colour"), 57);
+        EXPECT_LE(g.number.at("colour"), 62);
+    }
+    const TraceEvent* title = firstText(cga, "Tallywhirl 1+2");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->number.at("colour"), 58);
+
+    // The same rule on a 16-colour screen: the panel is white (15), not light cyan.
+    const SessionResult rule = runTitle("vga", 2);
+    const int stripLeft = PanelUnitX + 2;
+    const int stripRight = PanelUnitX * 5 - (PanelUnitX / 3) * 11 - 1;
+    const int stripTop = PanelUnitY * 3 + 2;
+    const int stripBottom = PanelUnitY * 7 - 2;
+    const int strip = (stripRight - stripLeft + 1) * (stripBottom - stripTop + 1);
+    EXPECT_EQ(testing_support::countPixels(rule.frame, stripLeft, stripTop, stripRight, stripBottom, 15), strip);
+}
+
+// Whole ticks a tune takes: each note is duration / 700 x 18.2 ticks, cut.
+long tuneTicks(const Tune& tune) {
+    long ticks = 0;
+    for (int i = 0; i < tune.count; ++i) ticks += static_cast<long>(tune.durations[i] / 700.0 * 18.2);
+    return ticks;
+}
+
+TEST(TitleScreen, BeepsSpeedTheAnimationUpWhenSoundIsOffWhileThePausesAndTuneKeepTheirLength) {
+    // 22 pauses of one speed unit (one tick each), then the title tune. With sound on, each of the
+    // nine beeps (60 to 100 ms, under two ticks) pushes the pause after it one tick further.
+    const long silentTicks = 22 + tuneTicks(TitleTune);
+    const SessionResult off = runTitle("vga", -1, 0);
+    EXPECT_EQ(off.endMs * 182 / 10000, silentTicks);
+    EXPECT_GT(off.endMs, (silentTicks - 1) * 10000 / 182);
+    for (const pc::SpeakerEvent& e : off.speaker) EXPECT_EQ(e.hertz, 0);
+
+    const SessionResult on = runTitle("vga", -1, 1);
+    EXPECT_EQ(on.endMs * 182 / 10000, silentTicks + 9);
+    std::vector<int> tones;
+    for (const pc::SpeakerEvent& e : on.speaker) {
+        if (e.hertz > 0) tones.push_back(e.hertz);
+    }
+    // 5 + 4 beeps, then the tune's sounding notes (its rests leave the speaker off).
+    size_t sounding = 0;
+    for (int i = 0; i < TitleTune.count; ++i) sounding += TitleTune.frequencies[i] > 18 ? 1 : 0;
+    ASSERT_EQ(tones.size(), 9u + sounding);
+    EXPECT_EQ(std::vector<int>(tones.begin(), tones.begin() + 9),
+              (std::vector<int>{880, 940, 1000, 1060, 1120, 440, 560, 680, 800}));
+    EXPECT_EQ(tones[9], 392);
+    EXPECT_EQ(tones.back(), 1321);
+}
+
+}  // namespace
