@@ -1,0 +1,62 @@
+// The executable: reads the command line, then runs the tutor (or the test card) on the chosen host.
+// The only place that knows both the program and the hosts.
+#include <cstdio>
+#include <string>
+
+#include "core/records.h"
+#include "core/startup.h"
+#include "platform/hosts/headless.h"
+#include "platform/hosts/options.h"
+#include "platform/hosts/sdl.h"
+#include "platform/test_card.h"
+
+#ifndef TALLYWHIRL_VERSION
+#define TALLYWHIRL_VERSION "unknown"
+#endif
+
+namespace {
+
+// The status of a bad command line (the BSD convention for usage errors).
+constexpr int UsageStatus = 64;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pc::HostOptions options;
+    std::string error;
+    if (!pc::parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tallywhirl: %s\n%s\n", error.c_str(), pc::usageLine());
+        return UsageStatus;
+    }
+    if (options.help) {
+        std::fputs(pc::usageLine(), stdout);
+        std::fputs("\n\n", stdout);
+        std::fputs(pc::helpText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("tallywhirl " TALLYWHIRL_VERSION);
+        return 0;
+    }
+    if (!options.newRecordsPath.empty()) {
+        const char* message = writeNewRecordsFile(options.newRecordsPath.c_str());
+        if (message != nullptr) {
+            std::fprintf(stderr, "tallywhirl: %s\n", message);
+            return 1;
+        }
+        return 0;
+    }
+    if (!options.recordsPath.empty()) setRecordsPath(options.recordsPath.c_str());
+
+    int (*program)() = options.testCard ? pc::runTestCard : runProgram;
+    if (!options.headless) return pc::runSdl(options, program);
+
+    pc::HeadlessConfig config;
+    config.keysPath = options.keysPath;
+    config.tracePath = options.tracePath;
+    config.shotsDir = options.shotsDir;
+    config.audioOutPath = options.audioOutPath;
+    config.startTime = options.startTime;
+    config.adapter = options.adapter;
+    return pc::runHeadless(config, program);
+}

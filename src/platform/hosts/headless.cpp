@@ -1,0 +1,214 @@
+// The headless host: virtual time and keys from a key script.
+//
+// Keys are handed over one at a time, only when the program asks for one (getch) or asks whether one
+// is waiting (kbhit), so a script never overflows the 15-key buffer. A key after a <wait MS> becomes
+// available MS virtual milliseconds after the previous key was delivered; such a key also arrives
+// during a pause, as one typed meanwhile would. A <shot NAME> is taken when the program next asks for a
+// key, after any wait before it has elapsed.
+#include "platform/hosts/headless.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "platform/host.h"
+#include "platform/hosts/headless_outputs.h"
+#include "platform/hosts/key_script.h"
+#include "platform/machine.h"
+#include "platform/trace.h"
+
+namespace pc {
+
+namespace {
+
+// A program that polls kbhit without ever pausing would never see virtual time pass; after this
+// many polls at one instant the pending wait is let elapse.
+constexpr int PollsBeforeTimePasses = 10000;
+
+struct HeadlessState {
+    int64_t nowMs = 0;
+    long long startTime = 0;
+    keyscript::Reader script;
+    int64_t lastDeliveryMs = 0;  // when the previous key went into the buffer
+    int64_t pendingWaitMs = 0;   // <wait>s since then
+    bool waitPending = false;
+    int fruitlessPolls = 0;
+    std::string shotsDir;
+    std::vector<SpeakerEvent> speaker;
+};
+
+HeadlessState& state() {
+    static HeadlessState theState;
+    return theState;
+}
+
+enum class Asker {
+    GetKey,  // getch: time passes until the next key is due
+    Poll,    // kbhit: time stands still
+    Pause,   // a pause up to limitMs: only keys after a <wait> arrive, and no shots are taken
+};
+
+[[noreturn]] void endRun(const char* reason, int status, const std::string& message = "") {
+    if (message.empty()) {
+        trace::event("end", {trace::str("reason", reason)});
+    } else {
+        trace::event("end", {trace::str("reason", reason), trace::str("message", message.c_str())});
+    }
+    trace::event("exit", {trace::num("status", status)});
+    throw RunEnded{status};
+}
+
+// Moves the script on for the asker: at most one key for GetKey and Poll (GetKey always delivers
+// one or ends the run), every key due by limitMs for Pause.
+void advanceScript(Asker asker, int64_t limitMs) {
+    HeadlessState& s = state();
+    for (;;) {
+        const keyscript::Fetch fetched = keyscript::fetch(s.script, asker != Asker::Pause);
+        if (fetched == keyscript::Fetch::Interrupted) handleQuitRequest();
+        if (fetched == keyscript::Fetch::NotYet) return;
+        if (fetched == keyscript::Fetch::End) {
+            if (asker == Asker::Pause) return;
+            endRun("keys", 3);
+        }
+        const keyscript::Token token = s.script.tokens.front();
+        switch (token.kind) {
+            case keyscript::TokenKind::Error:
+                if (asker == Asker::Pause) return;
+                std::fprintf(stderr, "tallywhirl: %s\n", token.message.c_str());
+                endRun("script", 64, token.message);
+            case keyscript::TokenKind::Wait:
+                s.pendingWaitMs += token.waitMs;
+                s.waitPending = true;
+                s.script.tokens.pop_front();
+                continue;
+            case keyscript::TokenKind::Ignored:
+                s.script.tokens.pop_front();
+                continue;
+            case keyscript::TokenKind::Shot:
+            case keyscript::TokenKind::Key:
+                break;
+        }
+        const int64_t dueMs = s.lastDeliveryMs + s.pendingWaitMs;
+        if (dueMs > s.nowMs) {
+            if (asker == Asker::Poll && ++s.fruitlessPolls < PollsBeforeTimePasses) return;
+            if (asker == Asker::Pause && dueMs > limitMs) return;
+            s.nowMs = dueMs;
+        }
+        if (token.kind == keyscript::TokenKind::Shot) {
+            if (asker == Asker::Pause) return;
+            std::string error;
+            if (!takeShot(s.shotsDir, token.name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+            s.script.tokens.pop_front();
+            continue;
+        }
+        // Keys typed ahead wait for the program to ask; only a key after a <wait> arrives on its own.
+        if (asker == Asker::Pause && !s.waitPending) return;
+        if (!pushKey(token.ascii, token.scan)) return;  // full: it stays in the script for later
+        s.script.tokens.pop_front();
+        s.lastDeliveryMs = s.nowMs;
+        s.pendingWaitMs = 0;
+        s.waitPending = false;
+        s.fruitlessPolls = 0;
+        if (asker != Asker::Pause) return;
+    }
+}
+
+int64_t hostNowMs() { return state().nowMs; }
+
+int64_t hostCalendarStart() { return state().startTime; }
+
+void hostWaitUntil(int64_t ms) {
+    if (quitSignalled()) handleQuitRequest();
+    HeadlessState& s = state();
+    advanceScript(Asker::Pause, ms);
+    if (ms > s.nowMs) s.nowMs = ms;
+}
+
+void hostWaitForKey() {
+    if (quitSignalled()) handleQuitRequest();
+    if (machine().keys.count > 0) return;
+    advanceScript(Asker::GetKey, 0);
+}
+
+void hostPollKeys() {
+    if (quitSignalled()) handleQuitRequest();
+    if (machine().keys.count > 0) return;
+    advanceScript(Asker::Poll, 0);
+}
+
+void hostSpeaker(int64_t ms, int hertz) { state().speaker.push_back(SpeakerEvent{ms, hertz}); }
+
+// exit() has run the at-exit routines and traced the status already.
+[[noreturn]] void hostTerminate(int status) { throw RunEnded{status}; }
+
+const Host HeadlessHost = {hostNowMs, hostCalendarStart, hostWaitUntil, hostWaitForKey,
+                           hostPollKeys, hostSpeaker,    hostTerminate};
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int runHeadless(const HeadlessConfig& config, int (*program)()) {
+    const Adapter* adapter = findAdapter(config.adapter.c_str());
+    if (adapter == nullptr) {
+        std::fprintf(stderr, "tallywhirl: unknown adapter %s\n", config.adapter.c_str());
+        return 64;
+    }
+    HeadlessState& s = state();
+    keyscript::closeReader(s.script);
+    s = HeadlessState{};
+    s.startTime = config.startTime;
+    s.shotsDir = config.shotsDir;
+
+    std::string error;
+    if (!config.keysPath.empty()) {
+        if (!keyscript::openPath(s.script, config.keysPath, error)) {
+            std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+            return 64;
+        }
+    } else {
+        keyscript::openText(s.script, config.keys);
+    }
+    error = keyscript::firstError(s.script);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+        keyscript::closeReader(s.script);
+        return 64;
+    }
+    if (!config.shotsDir.empty() && !isDirectory(config.shotsDir)) {
+        std::fprintf(stderr, "tallywhirl: the shots directory %s does not exist\n", config.shotsDir.c_str());
+        keyscript::closeReader(s.script);
+        return 64;
+    }
+
+    resetMachine(*adapter, &HeadlessHost);
+    trace::close();
+    if (!config.tracePath.empty() && !trace::openFile(config.tracePath.c_str())) {
+        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", config.tracePath.c_str());
+        keyscript::closeReader(s.script);
+        return 64;
+    }
+    if (config.traceInMemory) trace::captureInMemory(true);
+    installQuitSignals();
+
+    int status = 0;
+    try {
+        // Returning from the program ends it as exit() does: the at-exit routines run.
+        pc::exit(program());
+    } catch (const RunEnded& ended) {
+        status = ended.status;
+    }
+
+    if (!config.audioOutPath.empty() && !writeSpeakerWav(config.audioOutPath, s.speaker, s.nowMs, error)) {
+        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+    }
+    // The lines captured in memory stay readable until the next capture starts.
+    trace::close();
+    keyscript::closeReader(s.script);
+    return status;
+}
+
+}  // namespace pc

@@ -1,0 +1,24 @@
+// What a headless run leaves behind besides its trace: screenshots and the speaker as a WAV file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// Writes dir/name.png of what the machine shows now and traces a "shot" event. With dir empty the shot
+// is only traced (with an empty file). A name that could leave dir is refused: nothing is written,
+// the message says why, and false is returned. False also when the file cannot be written.
+bool takeShot(const std::string& dir, const std::string& name, std::string& error);
+
+// The sample rate of the WAV files.
+constexpr int WavSampleRate = 44100;
+
+// Renders the speaker events from time 0 to endMs as a 16-bit mono WAV file; false with a message when
+// it cannot be written.
+bool writeSpeakerWav(const std::string& path, const std::vector<SpeakerEvent>& events, int64_t endMs,
+                     std::string& error);
+
+}  // namespace pc
