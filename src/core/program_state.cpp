@@ -23,7 +23,7 @@ void copyField(char* dst, int dstBytes, const char* src, int srcBytes) {
     if (dst == nullptr || dstBytes <= 0) return;
     int length = fieldLength(src, srcBytes);
     if (length > dstBytes - 1) length = dstBytes - 1;
-    if (length > 0) std::memcpy(dst, src, static_cast<size_t>(length));
+    if (length > 0) std::memmove(dst, src, static_cast<size_t>(length));
     dst[length] = '\0';
 }
 

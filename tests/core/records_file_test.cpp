@@ -329,6 +329,9 @@ TEST_F(RecordsFile, ResetStudentRecordGivesTheResetValues) {
                            "You got it!", "That's it!",   "All right!",  "Good for you!",
                            "Yes!",        "That's right!", "Terrific!",  "Cool !"};
     for (int i = 0; i < EncouragingWordCount; ++i) EXPECT_STREQ(record.encouragingWords[i], words[i]);
+    // Text is copied into the fields; what lay after the NUL stays.
+    EXPECT_EQ(static_cast<uint8_t>(record.problemNames[0][6]), 0x77);
+    EXPECT_EQ(static_cast<uint8_t>(record.firstName[1]), 0x77);
     for (const SkillCategory& category : record.categories) {
         EXPECT_EQ(category.level, 1);
         EXPECT_EQ(category.correct, 0);
