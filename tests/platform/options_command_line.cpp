@@ -1,0 +1,197 @@
+// The command line: parsing into HostOptions, refusals, and the executable's own answers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/hosts/options.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, pc::HostOptions& options, std::string& error) {
+    args.insert(args.begin(), "tallywhirl");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return pc::parseHostOptions(static_cast<int>(args.size()), argv.data(), options, error);
+}
+
+TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
+    pc::HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--trace=t.jsonl", "--shots", "out", "--audio-out=a.wav",
+                       "--start-time", "86400", "--adapter=hercules", "--scale", "3", "--fullscreen", "--mute",
+                       "--records", "r.dat", "--test-card"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.keysPath, "k.txt");
+    EXPECT_EQ(o.tracePath, "t.jsonl");
+    EXPECT_EQ(o.shotsDir, "out");
+    EXPECT_EQ(o.audioOutPath, "a.wav");
+    EXPECT_EQ(o.startTime, 86400);
+    EXPECT_EQ(o.adapter, "hercules");
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.recordsPath, "r.dat");
+    EXPECT_TRUE(o.testCard);
+    EXPECT_FALSE(o.help);
+
+    pc::HostOptions defaults;
+    ASSERT_TRUE(parse({}, defaults, error));
+    EXPECT_FALSE(defaults.headless);
+    EXPECT_EQ(defaults.adapter, "vga");
+    EXPECT_EQ(defaults.scale, 0);
+    EXPECT_EQ(defaults.startTime, 1767225600);
+
+    pc::HostOptions stdinKeys;
+    ASSERT_TRUE(parse({"--headless", "--keys", "-", "--new-records", "n.dat", "--help", "--version"}, stdinKeys, error));
+    EXPECT_EQ(stdinKeys.keysPath, "-");
+    EXPECT_EQ(stdinKeys.newRecordsPath, "n.dat");
+    EXPECT_TRUE(stdinKeys.help);
+    EXPECT_TRUE(stdinKeys.version);
+}
+
+TEST(OptionsParse, EveryAdapterNameIsAcceptedAndNoOther) {
+    for (const char* name : {"vga", "ega", "ega-mono", "cga", "hercules", "ibm8514", "mcga", "ega64", "att400",
+                             "pc3270", "none"}) {
+        pc::HostOptions o;
+        std::string error;
+        EXPECT_TRUE(parse({"--adapter", name}, o, error)) << name << ": " << error;
+        EXPECT_EQ(o.adapter, name);
+    }
+}
+
+TEST(OptionsParse, BadCommandLinesAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-h"}, "unexpected argument"},
+        {{"file.txt"}, "unexpected argument"},
+        {{"--"}, "unexpected argument"},
+        {{"--adapter", "svga"}, "unknown adapter"},
+        {{"--adapter", "VGA"}, "unknown adapter"},
+        {{"--adapter"}, "needs a value"},
+        {{"--adapter="}, "non-empty"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "17"}, "--scale"},
+        {{"--scale", "2x"}, "--scale"},
+        {{"--scale=-1"}, "--scale"},
+        {{"--scale", ""}, "--scale"},
+        {{"--headless", "--start-time", "-5"}, "--start-time"},
+        {{"--headless", "--start-time", "1e9"}, "--start-time"},
+        {{"--headless", "--start-time", "99999999999999999999"}, "--start-time"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--mute=1"}, "takes no value"},
+        {{"--keys", "k.txt"}, "only with --headless"},
+        {{"--shots", "d"}, "only with --headless"},
+        {{"--audio-out", "a.wav"}, "only with --headless"},
+        {{"--start-time", "5"}, "only with --headless"},
+        {{"--headless", "--trace"}, "needs a value"},
+    };
+    for (const Case& c : cases) {
+        pc::HostOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << c.args[0] << " -> " << error;
+    }
+}
+
+// The executable, run through the shell; its standard output and status.
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+Ran run(const std::string& arguments) {
+    Ran ran;
+    const std::string command = std::string("'") + TALLYWHIRL_BINARY + "' " + arguments;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return ran;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
+    const int raw = ::pclose(pipe);
+    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return ran;
+}
+
+std::string tempPath(const char* name) {
+    return std::string("/tmp/tw_options_") + std::to_string(::getpid()) + "_" + name;
+}
+
+TEST(OptionsExecutable, HelpVersionAndABadOption) {
+    const Ran help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: tallywhirl", 0), 0u);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+
+    const Ran version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("tallywhirl ") + TALLYWHIRL_VERSION + "\n");
+
+    const std::string err = tempPath("err.txt");
+    const Ran bad = run("--adapter svga 2>'" + err + "'");
+    EXPECT_EQ(bad.status, 64);
+    EXPECT_EQ(bad.out, "");
+    std::ifstream in(err);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("unknown adapter"), std::string::npos);
+    EXPECT_NE(message.find("usage: tallywhirl"), std::string::npos);
+    std::remove(err.c_str());
+}
+
+TEST(OptionsExecutable, TheTestCardEndsOnEscAndASpentScriptWith3) {
+    const std::string trace = tempPath("trace.jsonl");
+    const Ran card = run("--headless --test-card --trace '" + trace + "' --keys - <<'EOF'\n<Esc>\nEOF");
+    EXPECT_EQ(card.status, 0);
+    std::ifstream in(trace);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find("\"ev\":\"exit\""), std::string::npos) << last;
+
+    const Ran spent = run("--headless --test-card --keys /dev/null");
+    EXPECT_EQ(spent.status, 3);
+    std::remove(trace.c_str());
+}
+
+TEST(OptionsExecutable, NewRecordsWritesOnceAndRefusesToOverwrite) {
+    const std::string file = tempPath("recs.dat");
+    std::remove(file.c_str());
+    EXPECT_EQ(run("--new-records '" + file + "'").status, 0);
+    std::ifstream in(file, std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GE(image.size(), 1524u);  // the records image, with a CR before every LF
+    EXPECT_EQ(run("--new-records '" + file + "' 2>/dev/null").status, 1);
+    std::ifstream again(file, std::ios::binary);
+    const std::string unchanged((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(unchanged, image);
+    std::remove(file.c_str());
+}
+
+TEST(OptionsExecutable, TheRecordsOptionNamesTheFileTheProgramLoads) {
+    const std::string trace = tempPath("records_trace.jsonl");
+    const std::string missing = tempPath("missing.dat");
+    std::remove(missing.c_str());
+    // No such file: start-up reports it and ends with status 1 before asking for any key.
+    const Ran ran = run("--headless --records '" + missing + "' --trace '" + trace + "' --keys /dev/null 2>/dev/null");
+    EXPECT_EQ(ran.status, 1);
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"ev\":\"records\""), std::string::npos);
+    EXPECT_NE(text.find("\"ok\":0"), std::string::npos);
+    std::remove(trace.c_str());
+}
+
+}  // namespace
