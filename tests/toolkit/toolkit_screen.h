@@ -1,0 +1,58 @@
+// Shared set-up for the toolkit tests: a VGA screen laid out on the standard menu grid, and small
+// views of what a run left behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "support/session.h"
+
+namespace toolkit_test {
+
+// Fresh program state, graphics as start-up leaves them, the standard grid and centred text.
+inline void setUpScreen(int colourMode = 1) {
+    resetProgramState();
+    setupGraphics();
+    state.colourMode = static_cast<int16_t>(colourMode);
+    state.unitX = static_cast<int16_t>(state.maxX / 10);
+    state.unitY = static_cast<int16_t>(state.maxY / 12);
+    pc::settextjustify(pc::CenterText, pc::VCenterText);
+    pc::setcolor(state.foregroundColour);
+}
+
+// Milliseconds on the machine's clock.
+inline long long nowMs() { return pc::machine().host->nowMs(); }
+
+// The frequencies the speaker was started at, in order.
+inline std::vector<int> tonesPlayed(const testing_support::SessionResult& result) {
+    std::vector<int> tones;
+    for (const pc::SpeakerEvent& e : result.speaker)
+        if (e.hertz > 0) tones.push_back(e.hertz);
+    return tones;
+}
+
+// The text events whose string is s.
+inline std::vector<testing_support::TraceEvent> textEventsOf(const testing_support::SessionResult& result,
+                                                             const std::string& s) {
+    std::vector<testing_support::TraceEvent> found;
+    for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text"))
+        if (e.text.count("s") != 0 && e.text.at("s") == s) found.push_back(e);
+    return found;
+}
+
+inline int pixelAt(const pc::Framebuffer& frame, int x, int y) {
+    return frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)];
+}
+
+inline int litPixels(const pc::Framebuffer& frame) {
+    int lit = 0;
+    for (uint8_t p : frame.pixels) lit += p != 0 ? 1 : 0;
+    return lit;
+}
+
+}  // namespace toolkit_test
