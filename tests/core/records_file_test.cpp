@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 
 #include "core/program_state.h"
 #include "core/records.h"
+#include "platform/files.h"
+#include "platform/pc.h"
 #include "platform/trace.h"
 
 namespace {
@@ -75,9 +78,11 @@ protected:
         path = directory + "/TW12RECS.DAT";
         resetProgramState();
         setRecordsPath(path.c_str());
+        pc::harderr(nullptr);
         pc::trace::captureInMemory(true);
     }
     void TearDown() override {
+        pc::files::fileOps() = pc::files::systemFileOps();
         pc::trace::captureInMemory(false);
         setRecordsPath(nullptr);
         for (const std::string& name : directoryEntries(directory)) std::remove((directory + "/" + name).c_str());
@@ -277,6 +282,33 @@ TEST_F(RecordsFile, MissingFileFailsAndLeavesTheRecordsAlone) {
     EXPECT_FALSE(loadRecords());
     EXPECT_EQ(currentImage(), before);
     EXPECT_EQ(traced("load"), (std::vector<int>{0}));
+}
+
+TEST_F(RecordsFile, ReadOrSaveErrorsLeaveRecordsAndFileAsTheyWere) {
+    const Bytes onDisk = withCarriageReturns(Bytes(RecordsImageBytes, 0x0A));
+    writeBytes(path, onDisk);
+    std::strcpy(state.records[0].firstName, "Kept");
+    const Bytes before = currentImage();
+
+    // A file that opens but cannot be read is not half-loaded.
+    pc::files::fileOps().read = [](int, void*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_FALSE(loadRecords());
+    EXPECT_EQ(currentImage(), before);
+
+    pc::files::fileOps() = pc::files::systemFileOps();
+    pc::files::fileOps().rename = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
+    EXPECT_FALSE(saveRecords());
+    pc::files::fileOps() = pc::files::systemFileOps();
+    EXPECT_EQ(readBytes(path), onDisk);
+    EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+    EXPECT_EQ(traced("load"), (std::vector<int>{0}));
+    EXPECT_EQ(traced("save"), (std::vector<int>{0}));
 }
 
 TEST_F(RecordsFile, DirectoryUnderTheNameFailsToLoadAndToSave) {
