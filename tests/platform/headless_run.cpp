@@ -403,3 +403,33 @@ TEST(HeadlessSession, RunsAreIndependentAndTheTraceDecodesBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessConfigErrors, ARunThatCannotStartProperlyEndsWith64BeforeTheProgram) {
+    struct Case {
+        const char* what;
+        pc::HeadlessConfig config;
+    };
+    std::vector<Case> cases(4);
+    cases[0].what = "unknown adapter";
+    cases[0].config.adapter = "svga";
+    cases[1].what = "missing key script";
+    cases[1].config.keysPath = "/nonexistent/keys.txt";
+    cases[2].what = "missing shots directory";
+    cases[2].config.shotsDir = "/nonexistent/shots";
+    cases[3].what = "unwritable trace";
+    cases[3].config.tracePath = "/nonexistent/dir/trace.jsonl";
+    for (const Case& c : cases) {
+        static bool started = false;
+        started = false;
+        const int status = pc::runHeadless(c.config, [] {
+            started = true;
+            return 0;
+        });
+        EXPECT_EQ(status, 64) << c.what;
+        EXPECT_FALSE(started) << c.what;
+    }
+}
+
+}  // namespace
