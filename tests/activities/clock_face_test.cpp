@@ -1,0 +1,159 @@
+// The clock dial and hands: geometry through the drawn pixels and the numerals' anchor points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "activities/clock_face.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/pc.h"
+#include "support/session.h"
+
+using testing_support::countPixels;
+using testing_support::eventsOf;
+using testing_support::runSession;
+using testing_support::SessionResult;
+
+namespace {
+
+constexpr int Cx = 200;
+constexpr int Cy = 240;
+
+SessionResult draw(void (*body)(), const char* adapter = "vga", int colourMode = -1) {
+    static void (*current)() = nullptr;
+    static int mode = -1;
+    current = body;
+    mode = colourMode;
+    testing_support::SessionOptions options;
+    options.adapter = adapter;
+    return runSession(
+        "",
+        []() {
+            resetProgramState();
+            setupGraphics();
+            if (mode >= 0) {
+                state.colourMode = static_cast<int16_t>(mode);
+            }
+            current();
+            return 0;
+        },
+        options);
+}
+
+// The pixel at a distance along an angle (degrees, counter-clockwise from 3 o'clock) on a VGA screen.
+bool litNear(const SessionResult& result, double radius, double degrees, int colour) {
+    double radians = degrees * 3.14159265358979 / 180.0;
+    int x = Cx + static_cast<int>(std::lround(radius * std::cos(radians)));
+    int y = Cy - static_cast<int>(std::lround(radius * std::sin(radians)));
+    return countPixels(result.frame, x - 1, y - 1, x + 1, y + 1, colour) > 0;
+}
+
+}  // namespace
+
+TEST(ClockFace, HandLengthsOnARadiusOf150) {
+    SessionResult result = draw([]() {
+        drawHourHand(1, Cx, Cy, 150, 3, 0);
+        drawMinuteHand(1, Cx, Cy, 150, 12);
+    });
+    const int handColour = 60 & 15;
+    EXPECT_TRUE(litNear(result, 74, 0, handColour));    // hour tip at 75 pixels, pointing at the 3
+    EXPECT_FALSE(litNear(result, 80, 0, handColour));
+    EXPECT_TRUE(litNear(result, 112, 90, handColour));  // minute tip at 113 pixels, straight up
+    EXPECT_FALSE(litNear(result, 118, 90, handColour));
+}
+
+TEST(ClockFace, HourHandMovesHalfADegreePerMinute) {
+    // At 3:45 the hour hand points at 450 - 90 - 22 = 338 degrees.
+    SessionResult result = draw([]() { drawHourHand(1, Cx, Cy, 150, 3, 45); });
+    EXPECT_TRUE(litNear(result, 72, 338, 12));
+    EXPECT_FALSE(litNear(result, 72, 0, 12));
+    // Twelve o'clock points straight up.
+    SessionResult noon = draw([]() { drawHourHand(1, Cx, Cy, 150, 12, 0); });
+    EXPECT_TRUE(litNear(noon, 72, 90, 12));
+}
+
+TEST(ClockFace, MinutePositionsZeroAndTwelveAreTheSameHand) {
+    SessionResult zero = draw([]() { drawMinuteHand(1, Cx, Cy, 150, 0); });
+    SessionResult twelve = draw([]() { drawMinuteHand(1, Cx, Cy, 150, 12); });
+    EXPECT_EQ(zero.frame.pixels, twelve.frame.pixels);
+}
+
+TEST(ClockFace, ErasingAHandLeavesNothing) {
+    SessionResult result = draw([]() {
+        drawHourHand(1, Cx, Cy, 150, 4, 30);
+        drawHourHand(0, Cx, Cy, 150, 4, 30);
+    });
+    EXPECT_EQ(countPixels(result.frame, 0, 0, 639, 479, 0), 640 * 480);
+}
+
+TEST(ClockFace, NumeralsOnTheRimAndMarksInside) {
+    SessionResult result = draw([]() { drawClockFace(Cx, Cy, 150, 4); });
+    std::vector<testing_support::TraceEvent> twelves;
+    std::vector<testing_support::TraceEvent> threes;
+    for (const auto& event : eventsOf(result, "text")) {
+        if (event.text.at("s") == "12") twelves.push_back(event);
+        if (event.text.at("s") == "3") threes.push_back(event);
+    }
+    ASSERT_EQ(twelves.size(), 4u);  // bold at scale 4
+    EXPECT_EQ(twelves[0].number.at("x"), Cx);
+    EXPECT_EQ(twelves[0].number.at("y"), Cy - 150);
+    ASSERT_FALSE(threes.empty());
+    EXPECT_EQ(threes[0].number.at("x"), Cx + 150);
+    EXPECT_EQ(threes[0].number.at("y"), Cy);
+    EXPECT_EQ(twelves[0].number.at("colour"), 59);
+    // The mark of the 12 o'clock position lies on radius 120 (a ring of radius 3 around it).
+    EXPECT_GT(countPixels(result.frame, Cx - 3, Cy - 123, Cx + 3, Cy - 117, 59 & 15), 0);
+    EXPECT_EQ(countPixels(result.frame, Cx, Cy - 120, Cx, Cy - 120, 59 & 15), 0);
+}
+
+TEST(ClockFace, SmallDialsHavePlainNumerals) {
+    struct Case {
+        int scale;
+        size_t strokesPerNumeral;
+    };
+    for (Case c : {Case{2, 1}, Case{3, 4}}) {
+        static int scale = 0;
+        scale = c.scale;
+        SessionResult result = draw([]() { drawClockFace(Cx, Cy, 80, scale); });
+        size_t sevens = 0;
+        for (const auto& event : eventsOf(result, "text")) {
+            if (event.text.at("s") == "7") ++sevens;
+        }
+        EXPECT_EQ(sevens, c.strokesPerNumeral) << "scale " << c.scale;
+    }
+}
+
+TEST(ClockFace, ColoursFollowTheDisplay) {
+    // Monochrome: hands and numerals in the foreground colour; two-colour CGA: hands in the
+    // foreground colour, numerals still given colour 59.
+    struct Case {
+        const char* adapter;
+        int colourMode;
+        long long numeralColour;
+    };
+    for (Case c : {Case{"vga", 0, 63}, Case{"cga", 2, 59}}) {
+        SCOPED_TRACE(c.adapter);
+        SessionResult result = draw(
+            []() {
+                drawClockFace(100, 100, 60, 2);
+                drawHourHand(1, 100, 100, 60, 3, 0);
+            },
+            c.adapter, c.colourMode);
+        for (const auto& event : eventsOf(result, "text")) {
+            EXPECT_EQ(event.number.at("colour"), c.numeralColour);
+        }
+        // The hand is drawn in the foreground colour: on VGA 63 shows as 15, on CGA as 1.
+        int shown = std::string(c.adapter) == "cga" ? 1 : 15;
+        EXPECT_GT(countPixels(result.frame, 120, 99, 128, 101, shown), 0);
+    }
+}
+
+TEST(ClockFace, SmileIsDrawnInsideTheDial) {
+    SessionResult result = draw([]() { drawClockSmile(Cx, Cy, 150); });
+    int lit = 0;
+    for (int colour = 1; colour < 16; ++colour) lit += countPixels(result.frame, 0, 0, 639, 479, colour);
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(lit, countPixels(result.frame, Cx - 150, Cy - 150, Cx + 150, Cy + 150, 62 & 15));
+}

@@ -1,0 +1,124 @@
+// Pies with shaded slices and fraction labels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "activities/pie_pictures.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/pc.h"
+#include "support/session.h"
+#include "toolkit/layout.h"
+
+using testing_support::countPixels;
+using testing_support::runSession;
+using testing_support::SessionResult;
+
+namespace {
+
+constexpr int Cx = 320;
+constexpr int Cy = 240;
+constexpr int Radius = 120;
+
+struct PieArgs {
+    int shaded = 0;
+    int slices = 0;
+};
+PieArgs pieArgs;
+
+SessionResult drawPieOf(int shaded, int slices) {
+    pieArgs = PieArgs{shaded, slices};
+    return runSession("", []() {
+        resetProgramState();
+        setupGraphics();
+        setColourIfColourMode(60);
+        pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
+        drawPie(Cx, Cy, Radius, pieArgs.shaded, pieArgs.slices);
+        return 0;
+    });
+}
+
+// Foreground pixels (the shading) in a small window at a distance along an angle.
+int shadingAt(const SessionResult& result, double degrees) {
+    double radians = degrees * 3.14159265358979 / 180.0;
+    int x = Cx + static_cast<int>(std::lround(70 * std::cos(radians)));
+    int y = Cy - static_cast<int>(std::lround(70 * std::sin(radians)));
+    return countPixels(result.frame, x - 4, y - 4, x + 4, y + 4, 15);
+}
+
+bool outlineAt(const SessionResult& result, double degrees) {
+    double radians = degrees * 3.14159265358979 / 180.0;
+    int x = Cx + static_cast<int>(std::lround(90 * std::cos(radians)));
+    int y = Cy - static_cast<int>(std::lround(90 * std::sin(radians)));
+    return countPixels(result.frame, x - 1, y - 1, x + 1, y + 1, 12) > 0;
+}
+
+}  // namespace
+
+TEST(PiePictures, SlicesTileTheCircle) {
+    struct Case {
+        int slices;
+        std::vector<int> boundaries;  // degrees where one slice meets the next
+    };
+    const std::vector<Case> cases = {
+        {4, {0, 90, 180, 270}},
+        {3, {0, 120, 240}},
+        {7, {0, 51, 102, 153, 204, 256, 308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slices);
+        SessionResult result = drawPieOf(1, c.slices);
+        for (int boundary : c.boundaries) {
+            EXPECT_TRUE(outlineAt(result, boundary)) << boundary;
+        }
+        // Half-way between two boundaries there is no outline.
+        EXPECT_FALSE(outlineAt(result, (c.boundaries[1] + c.boundaries[2]) / 2.0));
+    }
+}
+
+TEST(PiePictures, TheFirstSlicesAreShaded) {
+    SessionResult one = drawPieOf(1, 4);
+    EXPECT_GT(shadingAt(one, 45), 0);
+    EXPECT_EQ(shadingAt(one, 135), 0);
+    EXPECT_EQ(shadingAt(one, 225), 0);
+    EXPECT_EQ(shadingAt(one, 315), 0);
+
+    SessionResult all = drawPieOf(4, 4);
+    for (double angle : {45.0, 135.0, 225.0, 315.0}) EXPECT_GT(shadingAt(all, angle), 0) << angle;
+
+    SessionResult threeOfSeven = drawPieOf(3, 7);
+    EXPECT_GT(shadingAt(threeOfSeven, 127), 0);  // third slice, 102 to 153
+    EXPECT_EQ(shadingAt(threeOfSeven, 178), 0);  // fourth slice
+}
+
+TEST(PiePictures, MoreShadedSlicesThanSlicesShadeTheWholePie) {
+    SessionResult result = drawPieOf(9, 4);
+    ASSERT_EQ(result.status, 0);
+    for (double angle : {45.0, 135.0, 225.0, 315.0}) EXPECT_GT(shadingAt(result, angle), 0) << angle;
+}
+
+TEST(PiePictures, FractionBarIsTwiceTheDenominatorsWidth) {
+    static int scale = 0;
+    static int expectedWidth = 0;
+    int widths[2] = {0, 0};
+    int scales[2] = {4, 7};
+    for (int i = 0; i < 2; ++i) {
+        scale = scales[i];
+        SessionResult result = runSession("", []() {
+            resetProgramState();
+            setupGraphics();
+            state.unitX = 10;
+            state.unitY = 10;
+            setTextScale(scale);
+            expectedWidth = 2 * pc::textwidth("4");
+            drawFractionLabel(20, 24, "1", "4");
+            return 0;
+        });
+        // The bar is three lines thick around row 240, from x = 200 on; row 239 holds only the bar.
+        int lit = countPixels(result.frame, 0, 239, 639, 239, 15);
+        EXPECT_EQ(lit, expectedWidth + 1);
+        widths[i] = lit;
+    }
+    EXPECT_GT(widths[1], widths[0]);
+}
