@@ -70,6 +70,7 @@ TEST(ToolkitEntry, DigitEntryKeepsWhatTheKeysSay) {
         {"<Esc> <Enter>", 2, "", "\x1b"},
         {"1 a 2 <Enter>", 2, "", "12"},     // a letter is refused
         {"4 - <Enter>", 2, "", "4-"},       // punctuation is not
+        {"@ A <Enter>", 2, "", "@"},        // 64 is the last code taken, 65 the first refused
         {"9 <Enter>", 2, "35", "9"},        // the first key overwrites the old entry
     };
     for (const Case& c : cases) {
