@@ -22,11 +22,12 @@ namespace {
 using fonts::StrokeGlyph;
 using fonts::StrokePoint;
 
-// The stroked font's natural size (size 4): 3/4 pixel per font unit across and 9/10 down. This keeps
-// the widest line of the menus, at scale 3 on a 640-pixel screen, inside the screen, and capitals at
-// scale 3 inside the 26-pixel heading strip of a 480-line screen.
+// The stroked font's natural size (size 4): 3/4 pixel per font unit across and 0.88 down. This keeps
+// the widest line of the menus, at scale 3, inside the screen, and the heading at scale 3 inside its
+// strip (maxY / 18 high, centred on maxY / 48) on every adapter, down to the 12 rows it has on a
+// 200-line screen.
 constexpr double NaturalPixelsAcross = 0.75;
-constexpr double NaturalPixelsDown = 0.9;
+constexpr double NaturalPixelsDown = 0.88;
 // Sizes 1 to 10 as multiples of the natural size; size 0 is the user size.
 struct Multiple {
     int num = 1;
@@ -103,9 +104,14 @@ int64_t widthOf(const GraphicsState& g, const char* text) {
     return int64_t(std::strlen(text)) * BitmapCell * bitmapScale(g);
 }
 
+// Rows from the baseline up to a height in font units, rounded as the glyphs' points are, so that a
+// point at that height lands exactly on the row.
+int64_t rowsAbove(int units, double pixelsPerUnit) { return -roundToPixel(-units * pixelsPerUnit); }
+
 int64_t heightOf(const GraphicsState& g) {
     if (g.font == TriplexFont) {
-        return roundToPixel(double(fonts::TriplexAscent + fonts::TriplexDescent) * strokeScale(g).y);
+        const double sy = strokeScale(g).y;
+        return rowsAbove(fonts::TriplexAscent, sy) + roundToPixel(fonts::TriplexDescent * sy) + 1;
     }
     return int64_t(BitmapCell) * bitmapScale(g);
 }
@@ -126,12 +132,13 @@ void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text,
     const StrokeScale s = strokeScale(g);
     const int64_t width = roundToPixel(double(strokeAdvanceUnits(text)) * s.x);
     const int64_t left = leftEdge(g, x, width);
+    const int64_t ascent = rowsAbove(fonts::TriplexAscent, s.y);
     int64_t baseline = y;
-    if (g.justifyV == TopText) baseline = y + roundToPixel(fonts::TriplexAscent * s.y);
-    if (g.justifyV == VCenterText) baseline = y + roundToPixel(fonts::TriplexCapHeight * s.y) / 2;
+    if (g.justifyV == TopText) baseline = y + ascent;
+    if (g.justifyV == VCenterText) baseline = y + rowsAbove(fonts::TriplexCapHeight, s.y) / 2;
 
     const Framebuffer& f = machine().frame;
-    const int64_t top = baseline - roundToPixel(fonts::TriplexAscent * s.y) - 1;
+    const int64_t top = baseline - ascent - 1;
     const int64_t bottom = baseline + roundToPixel(fonts::TriplexDescent * s.y) + 1;
     if (bottom < 0 || top >= f.height) return;
 
