@@ -164,8 +164,9 @@ const char* helpText() {
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
-           "Exit status: the tutor's own (1 on the normal end, 0 after a failed save), 3 when a headless\n"
-           "key script runs out, 64 for a bad command line or key script.\n";
+           "Exit status: 0 on the normal end, 1 when start-up fails (graphics, records file), 2 when the\n"
+           "records could not be saved, 3 when a headless key script runs out, 64 for a bad command line\n"
+           "or key script.\n";
 }
 
 }  // namespace pc
