@@ -41,7 +41,7 @@ int normaliseAngle(int degrees) {
 
 // Rounds to the nearest, halves away from zero, treating values within floating-point noise of a
 // half as that half (so sin 30 degrees times 101 gives 51, as the exact value would).
-int roundNearest(double v) { return int(std::lround(v + std::copysign(1e-9, v))); }
+int roundNearest(double v) { return v >= 0 ? int(v + (0.5 + 1e-9)) : -int(-v + (0.5 + 1e-9)); }
 
 struct Point {
     int x = 0;
@@ -85,14 +85,27 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
             raster::plot(x, y, colour);
         }
     };
-    if (span == 0) {
-        kernel::walkLine(previous.x, previous.y, previous.x, previous.y, thick ? 1 : 0, pixel);
-        return;
-    }
+    pixel(previous.x, previous.y, 0);
+    if (span == 0) return;
+    // The direction turns by a fixed small angle per step: one complex multiplication instead of a
+    // sine and a cosine. The drift over a few thousand steps stays far below a pixel, and the last
+    // point is computed directly.
+    const double startRadians = startDeg * Pi / 180.0;
+    const double stepRadians = spanRadians / steps;
+    const double turnCos = std::cos(stepRadians), turnSin = std::sin(stepRadians);
+    double dirCos = std::cos(startRadians), dirSin = std::sin(startRadians);
     for (int i = 1; i <= steps; ++i) {
-        const Point next =
-            i == steps ? pointAt(cx, cy, rx, ry, endDeg) : pointAt(cx, cy, rx, ry, startDeg + double(span) * i / steps);
-        kernel::walkLine(previous.x, previous.y, next.x, next.y, thick ? 1 : 0, pixel);
+        const double c = dirCos * turnCos - dirSin * turnSin;
+        dirSin = dirSin * turnCos + dirCos * turnSin;
+        dirCos = c;
+        const Point next = i == steps ? pointAt(cx, cy, rx, ry, endDeg)
+                                      : Point{cx + roundNearest(rx * dirCos), cy - roundNearest(ry * dirSin)};
+        if (next.x == previous.x && next.y == previous.y) continue;
+        if (std::abs(next.x - previous.x) <= 1 && std::abs(next.y - previous.y) <= 1) {
+            pixel(next.x, next.y, 0);  // touching: the usual case
+        } else {
+            kernel::walkLine(previous.x, previous.y, next.x, next.y, thick ? 1 : 0, pixel);
+        }
         previous = next;
     }
 }
@@ -101,6 +114,25 @@ void recordArc(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
     const Point s = pointAt(cx, cy, rx, ry, startDeg);
     const Point e = pointAt(cx, cy, rx, ry, endDeg);
     machine().graphics.lastArc = ArcCoords{cx, cy, s.x, s.y, e.x, e.y};
+}
+
+// A range of columns, empty when lo > hi.
+struct Span {
+    int lo = 0;
+    int hi = -1;
+    bool empty() const { return lo > hi; }
+    Span meet(const Span& other) const { return Span{std::max(lo, other.lo), std::min(hi, other.hi)}; }
+};
+
+// The columns dx with a dx + b >= 0, allowing for floating-point noise on the boundary.
+Span halfRow(double a, double b) {
+    constexpr int Far = 1 << 30;
+    constexpr double Noise = 1e-7;
+    if (std::fabs(a) < 1e-12) return b >= -Noise ? Span{-Far, Far} : Span{};
+    const double edge = -b / a;
+    if (edge > Far) return a > 0 ? Span{} : Span{-Far, Far};
+    if (edge < -Far) return a > 0 ? Span{-Far, Far} : Span{};
+    return a > 0 ? Span{int(std::ceil(edge - Noise)), Far} : Span{-Far, int(std::floor(edge + Noise))};
 }
 
 // Fills the sector from startDeg to endDeg (0 <= endDeg - startDeg <= 360) in the fill style: every
@@ -130,25 +162,24 @@ void fillSector(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
             kernel::fillSpan(cx + xFrom, cx + xTo, cy + dy);
             continue;
         }
-        // In the picture's own (round) coordinates: u to the right, v upwards.
+        // In the picture's own (round) coordinates, u = dx * yScale to the right and v upwards, a
+        // pixel is after the start radius when cs v - ss u >= 0 and before the end radius when
+        // se u - ce v >= 0: each a range of dx on this row.
         const double v = -double(dy) * rx;
-        int runStart = 0;
-        bool inRun = false;
-        for (int dx = xFrom; dx <= xTo; ++dx) {
-            const double u = double(dx) * yScale;
-            const double tolerance = 1e-9 * (std::fabs(u) + std::fabs(v));
-            const bool afterStart = cs * v - ss * u >= -tolerance;
-            const bool beforeEnd = u * se - v * ce >= -tolerance;
-            const bool inside = wide ? (afterStart || beforeEnd) : (afterStart && beforeEnd);
-            if (inside && !inRun) {
-                runStart = dx;
-                inRun = true;
-            } else if (!inside && inRun) {
-                kernel::fillSpan(cx + runStart, cx + dx - 1, cy + dy);
-                inRun = false;
-            }
+        const Span row{xFrom, xTo};
+        const Span afterStart = row.meet(halfRow(-ss * yScale, cs * v));
+        const Span beforeEnd = row.meet(halfRow(se * yScale, -ce * v));
+        if (!wide) {
+            const Span both = afterStart.meet(beforeEnd);
+            if (!both.empty()) kernel::fillSpan(cx + both.lo, cx + both.hi, cy + dy);
+        } else if (!afterStart.empty() && !beforeEnd.empty() && afterStart.lo <= beforeEnd.hi + 1 &&
+                   beforeEnd.lo <= afterStart.hi + 1) {
+            kernel::fillSpan(cx + std::min(afterStart.lo, beforeEnd.lo), cx + std::max(afterStart.hi, beforeEnd.hi),
+                             cy + dy);
+        } else {
+            if (!afterStart.empty()) kernel::fillSpan(cx + afterStart.lo, cx + afterStart.hi, cy + dy);
+            if (!beforeEnd.empty()) kernel::fillSpan(cx + beforeEnd.lo, cx + beforeEnd.hi, cy + dy);
         }
-        if (inRun) kernel::fillSpan(cx + runStart, cx + xTo, cy + dy);
     }
 }
 

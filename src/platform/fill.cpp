@@ -7,6 +7,7 @@
 // For speed a fill is prepared once per operation: a solid colour becomes memset per span; a pattern
 // becomes its eight rows expanded to bytes over the columns the operation touches, so each span is a
 // single memcpy from the prepared row.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -100,12 +101,16 @@ void prepareFill(int xmin, int xmax) {
     }
     prepared.solid = false;
     if (xmin > xmax) return;
+    // Each row: its 8 pixels from the 8-aligned column at or left of xmin, then doubled by copying
+    // until it reaches xmax.
+    const size_t from = size_t(xmin) & ~size_t(7);
+    const size_t length = size_t(xmax) + 1 - from;
     for (int r = 0; r < 8; ++r) {
         std::vector<uint8_t>& row = prepared.rows[r];
-        if (row.size() < size_t(f.width)) row.resize(size_t(f.width));
-        uint8_t expanded[8];
-        for (int b = 0; b < 8; ++b) expanded[b] = (rows[r] & (0x80 >> b)) ? colour : 0;
-        for (int x = xmin; x <= xmax; ++x) row[size_t(x)] = expanded[x & 7];
+        if (row.size() < size_t(f.width) + 8) row.resize(size_t(f.width) + 8);
+        uint8_t* out = row.data() + from;
+        for (int b = 0; b < 8; ++b) out[b] = (rows[r] & (0x80 >> b)) ? colour : 0;
+        for (size_t done = 8; done < length; done *= 2) std::memcpy(out + done, out, std::min(done, length - done));
     }
 }
 
@@ -123,6 +128,32 @@ void fillSpan(int x1, int x2, int y) {
         std::memset(dst, prepared.colour, size_t(x2 - x1 + 1));
     } else {
         std::memcpy(dst, &prepared.rows[y & 7][size_t(x1)], size_t(x2 - x1 + 1));
+    }
+}
+
+void fillRect(int left, int top, int right, int bottom) {
+    Framebuffer& f = machine().frame;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    if (right < 0 || bottom < 0 || left >= f.width || top >= f.height) return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, f.width - 1);
+    bottom = std::min(bottom, f.height - 1);
+    prepareFill(left, right);
+    const size_t width = size_t(f.width);
+    const size_t count = size_t(right - left + 1);
+    uint8_t* first = &f.pixels[size_t(top) * width + size_t(left)];
+    if (prepared.solid) {
+        if (count == width) {  // whole rows are one block
+            std::memset(first, prepared.colour, count * size_t(bottom - top + 1));
+            return;
+        }
+        for (int y = top; y <= bottom; ++y, first += width) std::memset(first, prepared.colour, count);
+        return;
+    }
+    for (int y = top; y <= bottom; ++y, first += width) {
+        std::memcpy(first, &prepared.rows[y & 7][size_t(left)], count);
     }
 }
 

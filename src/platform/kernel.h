@@ -18,6 +18,8 @@ void resetGraphicsState();
 void prepareFill(int xmin, int xmax);
 // One horizontal span in the prepared fill, clipped. Patterns are aligned to the screen.
 void fillSpan(int x1, int x2, int y);
+// A rectangle (corners in any order, clipped) in the current fill: prepares and fills in one go.
+void fillRect(int left, int top, int right, int bottom);
 // The 8 rows of a fill pattern (bit 7 the leftmost pixel of each 8), including the user pattern.
 const uint8_t* fillPatternRows(int pattern);
 
@@ -66,11 +68,20 @@ void walkLine(int x1, int y1, int x2, int y2, int margin, Pixel&& pixel) {
     // b(a) = b1 + floor((2 (a - a1) db + da) / (2 da)), kept as quotient and remainder.
     // The first numerator can exceed 64 bits when the line starts far off the screen.
     const int64_t den = 2 * da;
-    const __int128 num = __int128(2) * (lo - a1) * db + da;
-    __int128 q128 = num / den;
-    if (num % den != 0 && num < 0) --q128;
-    int64_t q = int64_t(q128);
-    int64_t r = int64_t(num - q128 * den);
+    int64_t q = 0;
+    int64_t r = 0;
+    constexpr int64_t Small = int64_t(1) << 30;
+    if (lo - a1 < Small && db < Small && db > -Small) {
+        const int64_t num = 2 * (lo - a1) * db + da;
+        q = floorDiv(num, den);
+        r = num - q * den;
+    } else {
+        const __int128 num = __int128(2) * (lo - a1) * db + da;
+        __int128 q128 = num / den;
+        if (num % den != 0 && num < 0) --q128;
+        q = int64_t(q128);
+        r = int64_t(num - q128 * den);
+    }
     for (int64_t a = lo; a <= hi; ++a) {
         const int64_t b = b1 + q;
         if (b >= -margin && b <= limitB) {

@@ -16,17 +16,6 @@ constexpr unsigned DottedPattern = 0x8888;  // one pixel on, three off
 constexpr unsigned CenterPattern = 0xFE38;  // a long dash and a short one
 constexpr unsigned DashedPattern = 0xFF00;  // eight on, eight off
 
-void fillRect(int left, int top, int right, int bottom) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    const Framebuffer& f = machine().frame;
-    if (right < 0 || bottom < 0 || left >= f.width || top >= f.height) return;
-    top = std::max(top, 0);
-    bottom = std::min(bottom, f.height - 1);
-    kernel::prepareFill(left, right);
-    for (int y = top; y <= bottom; ++y) kernel::fillSpan(left, right, y);
-}
-
 void outlineRect(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
@@ -145,14 +134,14 @@ void rectangle(int left, int top, int right, int bottom) {
 }
 
 void bar(int left, int top, int right, int bottom) {
-    fillRect(left, top, right, bottom);
+    kernel::fillRect(left, top, right, bottom);
     frameChanged();
 }
 
 void bar3d(int left, int top, int right, int bottom, int depth, int topFlag) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    fillRect(left, top, right, bottom);
+    kernel::fillRect(left, top, right, bottom);
     outlineRect(left, top, right, bottom);
     if (depth > 0) {
         // The receding edges go up and to the right at three quarters of the depth.
