@@ -104,11 +104,13 @@ void drawImages(const Grid& g) {
 }
 
 void drawTexts(const Grid& g) {
+    // Text sizes are whole multiples: the short screens get the smaller ones.
+    const int scale = g.height >= 300 ? 2 : 1;
     setcolor(getmaxcolor());
     settextjustify(LeftText, TopText);
-    settextstyle(TriplexFont, HorizDir, 4);
+    settextstyle(TriplexFont, HorizDir, 2 * scale);
     outtextxy(g.x(4), g.y(1), "Test card");
-    settextstyle(TriplexFont, HorizDir, 2);
+    settextstyle(TriplexFont, HorizDir, scale);
     outtextxy(g.x(4), g.y(86), "Triplex 0123456789 +-=?");
     settextstyle(TriplexFont, HorizDir, 1);
     outtextxy(g.x(4), g.y(78), "Triplex size 1: The quick brown fox");
@@ -117,8 +119,8 @@ void drawTexts(const Grid& g) {
     std::snprintf(info, sizeof info, "%d x %d, %d colours", getmaxx() + 1, getmaxy() + 1, getmaxcolor() + 1);
     outtextxy(g.x(60), g.y(4), info);
     outtextxy(g.x(60), g.y(7), "Press Esc to leave");
-    settextstyle(DefaultFont, HorizDir, 2);
-    outtextxy(g.x(4), g.y(94), "Default font size 2");
+    settextstyle(DefaultFont, HorizDir, scale);
+    outtextxy(g.x(4), g.y(95), scale == 2 ? "Default font size 2" : "Default font size 1");
 }
 
 }  // namespace
