@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/kernel.h"
 #include "platform/machine.h"
@@ -48,11 +50,6 @@ struct Point {
     int y = 0;
 };
 
-Point pointAt(int cx, int cy, int rx, int ry, double degrees) {
-    const double a = degrees * Pi / 180.0;
-    return Point{cx + roundNearest(rx * std::cos(a)), cy - roundNearest(ry * std::sin(a))};
-}
-
 // Radii and centres beyond these are far outside anything a 16-bit program can ask for; they are
 // refused so that the point arithmetic stays within int and the work stays bounded.
 constexpr int MaxRadius = 1 << 16;
@@ -60,6 +57,52 @@ constexpr int MaxCentre = 1 << 24;
 
 bool drawable(int cx, int cy, int radius) {
     return radius >= 0 && radius <= MaxRadius && std::abs(cx) <= MaxCentre && std::abs(cy) <= MaxCentre;
+}
+
+// Curves are drawn through points on a fixed grid of angles that depends only on the radius: every
+// whole degree is on the grid, so an arc's points are exactly those of the circle it belongs to, and
+// drawing an arc again in colour 0 erases that part of a circle pixel for pixel. The grid is fine
+// enough that neighbouring points are at most about a pixel apart.
+struct AngleGrid {
+    int perDegree = 1;
+    std::vector<double> cosines;  // 360 * perDegree of them
+    std::vector<double> sines;
+};
+
+int gridPerDegree(int rx, int ry) {
+    const double pointsAround = 2 * Pi * std::max(rx, ry) * 1.5;
+    return std::max(1, int(std::ceil(pointsAround / 360.0)));
+}
+
+const AngleGrid& gridFor(int rx, int ry) {
+    // A handful of radii recur in a run; each grid is computed once.
+    static std::unordered_map<int, AngleGrid> grids;
+    const int perDegree = gridPerDegree(rx, ry);
+    AngleGrid& grid = grids[perDegree];
+    if (grid.cosines.empty()) {
+        grid.perDegree = perDegree;
+        const int n = 360 * perDegree;
+        grid.cosines.resize(size_t(n));
+        grid.sines.resize(size_t(n));
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * Pi * k / n;
+            grid.cosines[size_t(k)] = std::cos(a);
+            grid.sines[size_t(k)] = std::sin(a);
+        }
+    }
+    return grid;
+}
+
+// Grid point k (any k >= 0; the grid repeats every 360 degrees).
+Point gridPoint(const AngleGrid& grid, int cx, int cy, int rx, int ry, int64_t k) {
+    const size_t i = size_t(k % int64_t(grid.cosines.size()));
+    return Point{cx + roundNearest(rx * grid.cosines[i]), cy - roundNearest(ry * grid.sines[i])};
+}
+
+// The point at a whole angle (0 or more degrees).
+Point pointAt(int cx, int cy, int rx, int ry, int degrees) {
+    const AngleGrid& grid = gridFor(rx, ry);
+    return gridPoint(grid, cx, cy, rx, ry, int64_t(degrees) * grid.perDegree);
 }
 
 bool touchesScreen(int cx, int cy, int rx, int ry) {
@@ -74,10 +117,7 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
     const GraphicsState& g = machine().graphics;
     const uint8_t colour = raster::physicalColour(g.colour);
     const bool thick = g.lineThickness == ThickWidth;
-    const int span = endDeg - startDeg;
-    const double spanRadians = span * Pi / 180.0;
-    const int steps = std::max(1, int(std::ceil(spanRadians * std::max(rx, ry) * 1.5)));
-    Point previous = pointAt(cx, cy, rx, ry, startDeg);
+    const AngleGrid& grid = gridFor(rx, ry);
     auto pixel = [&](int x, int y, int) {
         if (thick) {
             kernel::plotThick(x, y, colour);
@@ -85,21 +125,12 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
             raster::plot(x, y, colour);
         }
     };
+    const int64_t first = int64_t(startDeg) * grid.perDegree;
+    const int64_t last = int64_t(endDeg) * grid.perDegree;
+    Point previous = gridPoint(grid, cx, cy, rx, ry, first);
     pixel(previous.x, previous.y, 0);
-    if (span == 0) return;
-    // The direction turns by a fixed small angle per step: one complex multiplication instead of a
-    // sine and a cosine. The drift over a few thousand steps stays far below a pixel, and the last
-    // point is computed directly.
-    const double startRadians = startDeg * Pi / 180.0;
-    const double stepRadians = spanRadians / steps;
-    const double turnCos = std::cos(stepRadians), turnSin = std::sin(stepRadians);
-    double dirCos = std::cos(startRadians), dirSin = std::sin(startRadians);
-    for (int i = 1; i <= steps; ++i) {
-        const double c = dirCos * turnCos - dirSin * turnSin;
-        dirSin = dirSin * turnCos + dirCos * turnSin;
-        dirCos = c;
-        const Point next = i == steps ? pointAt(cx, cy, rx, ry, endDeg)
-                                      : Point{cx + roundNearest(rx * dirCos), cy - roundNearest(ry * dirSin)};
+    for (int64_t k = first + 1; k <= last; ++k) {
+        const Point next = gridPoint(grid, cx, cy, rx, ry, k);
         if (next.x == previous.x && next.y == previous.y) continue;
         if (std::abs(next.x - previous.x) <= 1 && std::abs(next.y - previous.y) <= 1) {
             pixel(next.x, next.y, 0);  // touching: the usual case

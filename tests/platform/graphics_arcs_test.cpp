@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "graphics_fixture.h"
+#include "platform/kernel.h"
 
 using namespace graphics_test;
 
@@ -149,6 +150,26 @@ TEST_F(GraphicsVga, PieOutlineInColourAndFillInPattern) {
         for (int x = 310; x < 330; ++x) {
             const bool set = (y % 8 == 0) || (x % 8 == 0);
             ASSERT_EQ(pc::getpixel(x, y), set ? 3 : 0) << x << "," << y;
+        }
+    }
+}
+
+TEST(GraphicsArcs, AnArcInBlackErasesItsPartOfTheCircle) {
+    // Lifting the top half of a circle: the arc from 0 to 180 covers exactly the circle's upper pixels.
+    for (const char* adapter : {"vga", "ega", "cga"}) {
+        for (int thickness : {pc::NormWidth, pc::ThickWidth}) {
+            for (int r : {7, 40, 61, 150}) {
+                SCOPED_TRACE(testing::Message() << adapter << " thickness " << thickness << " r " << r);
+                startGraphics(adapter);
+                const int cx = 320, cy = 100, ry = pc::kernel::verticalRadius(r);
+                pc::setlinestyle(pc::SolidLine, 0, thickness);
+                pc::circle(cx, cy, r);
+                ASSERT_GT(countNonZero(0, 0, 639, cy - 2), 0);
+                pc::setcolor(0);
+                pc::arc(cx, cy, 0, 180, r);
+                EXPECT_EQ(countNonZero(0, 0, 639, cy - 2), 0);
+                EXPECT_NE(pc::getpixel(cx, cy + ry), 0) << "the lower half stays";
+            }
         }
     }
 }
