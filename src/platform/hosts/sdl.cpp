@@ -305,9 +305,10 @@ int runSdl(const HostOptions& options, int (*program)()) {
     host.start = std::chrono::steady_clock::now();
     host.calendarStart = static_cast<int64_t>(std::time(nullptr));
     resetMachine(*adapter, &SdlHostTable);
+    trace::close();
     if (!options.tracePath.empty() && !trace::openFile(options.tracePath.c_str())) {
-        std::fprintf(stderr, "tallywhirl: cannot write the trace to '%s'\n", options.tracePath.c_str());
-        return 1;
+        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", options.tracePath.c_str());
+        return 64;
     }
     // Our own handlers answer SIGINT and SIGTERM at the next wait; SDL must not take them over.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -330,7 +331,18 @@ int runSdl(const HostOptions& options, int (*program)()) {
     host.redraw = true;
     present();
     const int status = program();
+    // Returning from the program ends it as exit() does, except that the caller gets the status back:
+    // the at-exit routines run (each leaves the list first) and the status is traced.
+    Machine& m = machine();
+    while (!m.atExit.empty()) {
+        void (*routine)() = m.atExit.back();
+        m.atExit.pop_back();
+        routine();
+    }
+    trace::event("exit", {trace::num("status", status)});
+    std::fflush(stdout);
     shutDown();
+    trace::close();
     return status;
 }
 
