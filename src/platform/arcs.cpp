@@ -240,7 +240,8 @@ void getarccoords(ArcCoords* coords) {
 void pieslice(int x, int y, int startAngle, int endAngle, int radius) {
     int s = normaliseAngle(startAngle);
     int e = normaliseAngle(endAngle);
-    // A start above the end gives the sector between them that leaves out 0 degrees.
+    // A start above the end gives the sector between them that leaves out 0 degrees; getarccoords
+    // then reports the sector as drawn, from the lower angle to the higher.
     if (s > e) std::swap(s, e);
     if (radius < 0) radius = 0;
     if (!drawable(x, y, radius)) return;
