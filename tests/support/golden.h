@@ -2,7 +2,7 @@
 // with tests/golden/NAME.png.
 //
 // To regenerate them after a deliberate change to the kernel's drawing, run the tests with
-//   TALLYWHIRL_REGENERATE_GOLDEN=1 build/NAME/tallywhirl_tests --gtest_filter='GraphicsGolden*'
+//   TALLYWHIRL_REGENERATE_GOLDEN=1 build/NAME/tallywhirl_tests --gtest_filter='*Golden*'
 // then look at every rewritten PNG before committing it.
 #pragma once
 
