@@ -103,6 +103,7 @@ void present() {
         if (host.image.width <= 0 || host.image.height <= 0) return;
         if (!ensureTexture(host.image.width, host.image.height)) return;
         SDL_UpdateTexture(host.texture, nullptr, host.image.pixels.data(), host.image.width * 4);
+        ++host.stats.framesConverted;
     }
     host.shown = now;
     host.redraw = false;

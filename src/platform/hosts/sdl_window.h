@@ -18,7 +18,8 @@ void sdlInitialWindowSize(int adapterWidth, int scale, int usableWidth, int usab
                           int& height);
 
 struct SdlHostStats {
-    uint64_t framesPresented = 0;  // frames drawn into the window
+    uint64_t framesPresented = 0;  // frames drawn into the window (changes, and redraws when exposed)
+    uint64_t framesConverted = 0;  // changed screens converted to pixels for presenting
     uint64_t keysQueued = 0;       // keys handed to the key buffer
     uint64_t keysDropped = 0;      // keys the full buffer refused
     bool fullscreen = false;
