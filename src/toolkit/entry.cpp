@@ -75,8 +75,9 @@ void readTextRight(int x, int y, int size, int maxLen, char* buffer) {
 void requireOneDigit(char* buffer, int x, int y, int scale) {
     while (std::strlen(buffer) > 1) {
         ErrorBuzz();
+        // The justification is the one the entry just made left in force (centred after readDigits),
+        // so the erase below lands exactly where the entry was drawn.
         setTextScale(3);
-        pc::settextjustify(pc::CenterText, pc::VCenterText);
         pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Enter one digit only!");
         setTextScale(scale);
         eraseEntry(x, y, buffer);
