@@ -234,6 +234,8 @@ void enterNewStudent() {
         copyField(record.lastName, NameFieldBytes, state.studentLast, NameFieldBytes);
 
         drawFrame(unitX / 16, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, state.maxY, 9);
+        // A name ended with Enter leaves the entry's left justification behind.
+        pc::settextjustify(pc::CenterText, pc::VCenterText);
         setTextScale(3);
         char confirmation[MessageBytes];
         std::snprintf(confirmation, sizeof confirmation, "The name %s %s", state.studentFirst, state.studentLast);
