@@ -73,9 +73,6 @@ void setupGraphics() {
 
     state.maxX = static_cast<int16_t>(pc::getmaxx());
     state.maxY = static_cast<int16_t>(pc::getmaxy());
-    int xAspect = 0;
-    int yAspect = 0;
-    pc::getaspectratio(&xAspect, &yAspect);  // read once; the layout does not depend on it
 
     const AdapterSettings* row = findAdapterSettings(state.graphDriver);
     if (row == nullptr) {

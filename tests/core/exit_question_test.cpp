@@ -137,6 +137,45 @@ TEST_F(ExitQuestion, LeavingSavesShowsTheGoodbyeBannerAndPlaysTheFarewell) {
     EXPECT_EQ(result.endMs * 182 / 10000 - textModeAt * 182 / 10000, 16 * 4 + 18);
 }
 
+// The question's frame as it stands while the key is awaited (the empty script ends the run there).
+pc::Framebuffer questionFrame(const char* adapter) {
+    resetProgramState();  // colourMode 0 before set-up, as at start-up
+    testing_support::SessionOptions options;
+    options.adapter = adapter;
+    const SessionResult result = runSession(
+        "",
+        [] {
+            setupGraphics();
+            exitQuestion();
+            return 0;
+        },
+        options);
+    EXPECT_EQ(result.status, 3);
+    return result.frame;
+}
+
+TEST_F(ExitQuestion, FrameIsRedInColourAndLinedInMonochrome) {
+    // VGA: unitX 319, unitY 47; the left border runs from x = 319 / 8 for 8 pixels, from y = 47 x 7.
+    const pc::Framebuffer vga = questionFrame("vga");
+    EXPECT_EQ(testing_support::countPixels(vga, 41, 47 * 7 + 8, 45, 470 - 10, 4), 5 * (470 - 10 - 47 * 7 - 8 + 1));
+    const int right = 319 / 8 * 7 + 319;
+    EXPECT_EQ(testing_support::countPixels(vga, right - 8, 47 * 7 + 8, right - 2, 470 - 10, 4),
+              7 * (470 - 10 - 47 * 7 - 8 + 1));
+
+    // Hercules: unitX 359, unitY 34. Pattern 2 is horizontal lines: each row of the border is all lit
+    // or all dark, and there are both.
+    const pc::Framebuffer herc = questionFrame("hercules");
+    int litRows = 0;
+    int darkRows = 0;
+    for (int y = 34 * 7 + 8; y <= 340 - 10; ++y) {
+        const int lit = 5 - testing_support::countPixels(herc, 359 / 8 + 2, y, 359 / 8 + 6, y, 0);
+        EXPECT_TRUE(lit == 0 || lit == 5) << "row " << y;
+        (lit == 5 ? litRows : darkRows) += 1;
+    }
+    EXPECT_GT(litRows, 0);
+    EXPECT_GT(darkRows, 0);
+}
+
 TEST_F(ExitQuestion, EveryKeyButNLeaves) {
     for (const char* keys : {"Y", "<Esc>", "q", "<Enter>", "<F1>"}) {
         SCOPED_TRACE(keys);

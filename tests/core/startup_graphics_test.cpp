@@ -2,6 +2,7 @@
 // records file.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/program_state.h"
@@ -25,6 +26,9 @@ struct AdapterRow {
     int widthNumerator;
     int heightNumerator;
 };
+
+// The test listing names a row by its adapter instead of dumping the struct's bytes.
+void PrintTo(const AdapterRow& row, std::ostream* out) { *out << row.adapter; }
 
 // A value colourMode cannot otherwise have, to see which adapters leave it alone.
 constexpr int16_t ColourModeBefore = 5;
@@ -128,12 +132,44 @@ TEST(StartupGraphicsRefused, NoAdapterReportsTheKernelMessage) {
 
 class StartupMissingRecords : public startup_test::RecordsDirectory {};
 
+// Leftovers of an earlier run in every field start-up sets, so a field it forgot would show.
+int runProgramAfterAnotherRun() {
+    state.colourMode = 3;
+    state.detectedColourMode = 2;
+    state.wordProblemMenu = 1;
+    state.soundOn = 7;
+    state.speedFactor = 1.0;
+    state.currentStudent = 2;
+    state.newNamePrompt = 1;
+    state.problemsPerSet = 9;
+    state.unitX = 5;
+    state.unitY = 5;
+    state.praiseStep = 2;
+    state.setCorrect = 3;
+    state.lastSetPercent = 50;
+    return runProgram();
+}
+
 TEST_F(StartupMissingRecords, ShowsTheMessageBeepsWaitsFiveSecondsAndEndsWithOne) {
     testing::internal::CaptureStderr();
-    const auto result = runSession("", runProgram);
+    const auto result = runSession("", runProgramAfterAnotherRun);
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(result.status, 1);
+    // The initial values were all set before the records were asked for.
+    EXPECT_EQ(state.colourMode, 1);
+    EXPECT_EQ(state.detectedColourMode, 1);
+    EXPECT_EQ(state.wordProblemMenu, 0);
+    EXPECT_EQ(state.soundOn, 1);
+    EXPECT_EQ(state.speedFactor, 100.0);
+    EXPECT_EQ(state.currentStudent, 0);
+    EXPECT_EQ(state.newNamePrompt, 0);
+    EXPECT_EQ(state.problemsPerSet, 4);
+    EXPECT_EQ(state.unitX, 639 / 2);
+    EXPECT_EQ(state.unitY, 479 / 10);
+    EXPECT_EQ(state.praiseStep, 0);
+    EXPECT_EQ(state.setCorrect, 0);
+    EXPECT_EQ(state.lastSetPercent, 0);
     EXPECT_FALSE(result.textMode);  // the graphics mode stays on
     EXPECT_NE(err.find("Cannot open records file..."), std::string::npos);
     EXPECT_FALSE(recordsFileExists());
@@ -167,6 +203,20 @@ TEST_F(StartupMissingRecords, ShowsTheMessageBeepsWaitsFiveSecondsAndEndsWithOne
     }
     EXPECT_EQ(toneEnd - toneStart, 40);
     EXPECT_EQ(result.endMs * 182 / 10000, 91);
+}
+
+TEST_F(StartupMissingRecords, AdapterThatKeepsTheColourModeStartsInMonochrome) {
+    // The leftover colourMode 3 must be replaced by 0 before set-up, which leaves it alone here.
+    testing_support::SessionOptions options;
+    options.adapter = "hercules";
+    testing::internal::CaptureStderr();
+    const auto result = runSession("", runProgramAfterAnotherRun, options);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(state.colourMode, 0);
+    EXPECT_EQ(state.detectedColourMode, 0);
+    EXPECT_EQ(state.unitX, 719 / 2);
+    EXPECT_EQ(state.unitY, 347 / 10);
 }
 
 }  // namespace

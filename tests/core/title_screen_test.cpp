@@ -2,6 +2,7 @@
 // force, and how long it takes with sound on and off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -199,6 +200,116 @@ TEST(TitleScreen, BeepsSpeedTheAnimationUpWhenSoundIsOffWhileThePausesAndTuneKee
               (std::vector<int>{880, 940, 1000, 1060, 1120, 440, 560, 680, 800}));
     EXPECT_EQ(tones[9], 392);
     EXPECT_EQ(tones.back(), 1321);
+}
+
+// The title screen on a VGA, with the time its generator is seeded with (nothing before the seeding
+// waits, so it is the time the screen starts at).
+SessionResult runTitleSeeded(int forcedMode, long long startTime, long& seedTime) {
+    resetProgramState();
+    testing_support::SessionOptions options;
+    options.startTime = startTime;
+    static int mode;
+    static long seed;
+    mode = forcedMode;
+    SessionResult result = runSession(
+        "",
+        [] {
+            setupGraphics();
+            if (mode >= 0) state.colourMode = static_cast<int16_t>(mode);
+            seed = pc::time();
+            showTitleScreen();
+            return 0;
+        },
+        options);
+    seedTime = seed;
+    return result;
+}
+
+int draw(int n) { return pc::rand() % n; }
+
+struct Block {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int colour = 0;
+};
+
+// Replays the generator in the order the animation draws from it (VGA: maxX 639, maxY 479), checking
+// each random digit and sign against the trace, and returns the last random block.
+Block replayAnimation(const std::vector<TraceEvent>& glyphs, long seedTime, int colourMode) {
+    const char* const signs[10] = {"+", "-", "X", "?", "=", "A", "B", "C", "0", "1"};
+    const int w1 = 639 - 639 / 5;
+    const int v1 = 479 - 479 / 4;
+    pc::srand(static_cast<unsigned>(seedTime));
+    for (int i = 0; i < 5; ++i) {
+        draw(6);  // the colour in force during the beep
+        for (int kind = 0; kind < 2; ++kind) {
+            SCOPED_TRACE(testing::Message() << "pass " << i << (kind == 0 ? " digit" : " sign"));
+            const int size = kind == 0 ? 8 + draw(3) : 7 + draw(4);
+            const int x = draw(w1) + 639 / 10;
+            const int y = draw(v1) + (kind == 0 ? 479 / 5 : 479 / 10);
+            // Monochrome draws the colour too but keeps foregroundColour in force.
+            const int drawn = 57 + draw(6);
+            const int colour = colourMode > 0 ? drawn : 63;
+            const int glyph = draw(10);
+            const size_t at = static_cast<size_t>(i * 2 + kind) * 7;  // seven strokes per heavy glyph
+            if (at >= glyphs.size()) {
+                ADD_FAILURE() << "too few glyphs";
+                return {};
+            }
+            const TraceEvent& e = glyphs[at];
+            EXPECT_EQ(e.number.at("x"), x);
+            EXPECT_EQ(e.number.at("y"), y);
+            EXPECT_EQ(e.number.at("size"), size);
+            EXPECT_EQ(e.number.at("colour"), colour);
+            EXPECT_EQ(e.text.at("s"), kind == 0 ? std::to_string(glyph) : std::string(signs[glyph]));
+        }
+    }
+    const int w2 = 639 - 639 / 3;
+    const int v2 = 479 - 479 / 3;
+    const int unitX = 639 / 10;
+    const int unitY = 479 / 10;
+    Block block;
+    for (int i = 0; i < 4; ++i) {
+        draw(w2), draw(v2), draw(6), draw(unitX), draw(360), draw(30);  // the slice
+        draw(w2), draw(v2), draw(6), draw(unitX);                       // the disc
+        block.left = draw(unitX * 3) + unitX * 3;
+        block.top = draw(unitY * 3) + unitY * 2;
+        block.colour = colourMode == 1 ? (57 + draw(6)) & 15 : 15;
+        block.bottom = block.top + draw(unitX * 3);
+        block.right = block.left + draw(unitX * 3);
+    }
+    return block;
+}
+
+TEST(TitleScreen, RandomGlyphsAndBlocksComeFromTheGeneratorInTheirOrder) {
+    // The last block shows where it sticks out right of the logo block and above the title panel.
+    const int visibleLeft = 639 / 10 * 3 + 639 / 10 / 3 + 639 / 10 / 10 + 2;
+    const int visibleBottom = 479 / 10 * 3 - 3;
+    struct Case {
+        const char* name;
+        int forcedMode;
+        int colourMode;
+    };
+    for (const Case& c : {Case{"colour", -1, 1}, Case{"two-colour", 2, 2}, Case{"monochrome", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        int blocksSeen = 0;
+        for (long long start = 1767225600; start < 1767225600 + 40 && blocksSeen < 3; ++start) {
+            SCOPED_TRACE(start);
+            long seedTime = 0;
+            const SessionResult result = runTitleSeeded(c.forcedMode, start, seedTime);
+            const Block block = replayAnimation(randomGlyphs(result), seedTime, c.colourMode);
+            const int left = std::max(block.left, visibleLeft);
+            const int bottom = std::min(block.bottom, visibleBottom);
+            if (left > block.right || block.top > bottom) continue;
+            const int area = (block.right - left + 1) * (bottom - block.top + 1);
+            EXPECT_EQ(testing_support::countPixels(result.frame, left, block.top, block.right, bottom, block.colour),
+                      area);
+            ++blocksSeen;
+        }
+        EXPECT_GT(blocksSeen, 0);
+    }
 }
 
 }  // namespace
