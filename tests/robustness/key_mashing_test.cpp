@@ -1,0 +1,366 @@
+// Children mash keys: the whole program, from start-up to the goodbye banner, driven by seeded
+// pseudo-random key scripts on every adapter. Every run must end (by itself, or when its script runs
+// out), within a bounded virtual time, and leave a complete records file: the one it started with, or
+// exactly the records that were in memory at the last save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/records.h"
+#include "core/startup.h"
+#include "robustness_records.h"
+#include "support/session.h"
+
+namespace {
+
+using robustness::Bytes;
+
+constexpr const char* NamedKeys[] = {"<Esc>", "<Enter>", "<Backspace>", "<Space>", "<Tab>"};
+constexpr const char* ExtendedKeys[] = {
+    "<F1>",  "<F2>",   "<F3>",  "<F4>",    "<F5>",  "<F6>",  "<F7>", "<F8>",  "<F9>",
+    "<F10>", "<Up>",   "<Down>", "<Left>", "<Right>", "<Home>", "<End>", "<PgUp>", "<PgDn>",
+    "<Ins>", "<Del>",  "<Alt-F9>",
+};
+constexpr const char* Answers[] = {"y", "Y", "n", "N"};
+
+// A key script and the number of key-buffer entries it delivers.
+struct Script {
+    std::string text;
+    int keys = 0;
+};
+
+// Raw bytes are dealt from a shuffled deck of all 256 codes, so a run that asks for many of them
+// sends every code before any repeats.
+struct RawDeck {
+    std::array<int, 256> codes{};
+    size_t next = 256;
+
+    int draw(std::mt19937& rng) {
+        if (next == codes.size()) {
+            std::iota(codes.begin(), codes.end(), 0);
+            std::shuffle(codes.begin(), codes.end(), rng);
+            next = 0;
+        }
+        return codes[next++];
+    }
+};
+
+enum class Burst { Digits, Letters, Named, Extended, Raw, Answers, Repeat, Mixed, Stay, Count };
+
+std::string pick(std::mt19937& rng, int lo, int hi) {
+    return std::to_string(std::uniform_int_distribution<int>(lo, hi)(rng));
+}
+
+template <size_t N>
+std::string pickFrom(std::mt19937& rng, const char* const (&table)[N]) {
+    return table[std::uniform_int_distribution<size_t>(0, N - 1)(rng)];
+}
+
+std::string randomKey(std::mt19937& rng, Burst kind, RawDeck& deck) {
+    switch (kind) {
+        case Burst::Digits:
+            return pick(rng, 0, 9);
+        case Burst::Letters: {
+            const int letter = std::uniform_int_distribution<int>(0, 51)(rng);
+            return std::string(1, static_cast<char>(letter < 26 ? 'a' + letter : 'A' + letter - 26));
+        }
+        case Burst::Named:
+            return pickFrom(rng, NamedKeys);
+        case Burst::Extended:
+            return pickFrom(rng, ExtendedKeys);
+        case Burst::Raw:
+            return "<code " + std::to_string(deck.draw(rng)) + ">";
+        case Burst::Answers:
+            return pickFrom(rng, Answers);
+        default: {
+            const auto any = static_cast<Burst>(std::uniform_int_distribution<int>(0, 5)(rng));
+            return randomKey(rng, any, deck);
+        }
+    }
+}
+
+// Bursts of one kind of key, some long runs of one key, and now and then the keys that move through
+// the program (menu digits, Esc, answers) so that runs reach the menus and the exit question.
+Script makeScript(unsigned seed, int burstCount) {
+    std::mt19937 rng(seed);
+    RawDeck deck;
+    Script script;
+    std::ostringstream out;
+    int onLine = 0;
+    auto emit = [&](const std::string& token) {
+        out << token;
+        ++script.keys;
+        if (++onLine == 16) {
+            out << '\n';
+            onLine = 0;
+        } else {
+            out << ' ';
+        }
+    };
+    for (int burst = 0; burst < burstCount; ++burst) {
+        const auto kind = static_cast<Burst>(std::uniform_int_distribution<int>(0, int(Burst::Count) - 1)(rng));
+        if (kind == Burst::Stay) {
+            // Out of any second-level menu and the main menu, and "no" at the exit question: the
+            // records are saved and the sign-in starts over.
+            for (const char* key : {"<Esc>", "<Esc>", "n"}) emit(key);
+            continue;
+        }
+        if (kind == Burst::Repeat) {
+            const auto source = static_cast<Burst>(std::uniform_int_distribution<int>(0, 5)(rng));
+            const std::string key = randomKey(rng, source, deck);
+            const int length = std::uniform_int_distribution<int>(20, 120)(rng);
+            for (int i = 0; i < length; ++i) emit(key);
+            continue;
+        }
+        const int length = std::uniform_int_distribution<int>(1, 24)(rng);
+        for (int i = 0; i < length; ++i) emit(randomKey(rng, kind, deck));
+    }
+    script.text = out.str();
+    return script;
+}
+
+// The records a run starts from, chosen by the seed: every sign-in path has its own.
+enum class Start { NoStudents, TwoWithAGap, Full, LineFeedsAndLongNames, Count };
+
+const char* startName(Start start) {
+    switch (start) {
+        case Start::NoStudents: return "three reset records";
+        case Start::TwoWithAGap: return "students in slots 0 and 2";
+        case Start::Full: return "three students";
+        case Start::LineFeedsAndLongNames: return "levels and counts of 10, names of 17 characters";
+        default: return "?";
+    }
+}
+
+void startingRecords(Start start, StudentRecord (&records)[StudentSlotCount]) {
+    resetProgramState();
+    for (int slot = 0; slot < StudentSlotCount; ++slot) resetStudentRecord(slot);
+    auto name = [](StudentRecord& r, const char* first, const char* last) {
+        std::strncpy(r.firstName, first, NameFieldBytes - 1);
+        std::strncpy(r.lastName, last, NameFieldBytes - 1);
+    };
+    switch (start) {
+        case Start::TwoWithAGap:
+            name(state.records[0], "Ann", "Lee");
+            name(state.records[2], "Bo", "Park");
+            break;
+        case Start::Full:
+            name(state.records[0], "Ann", "Lee");
+            name(state.records[1], "Cy", "Moss");
+            name(state.records[2], "Bo", "Park");
+            break;
+        case Start::LineFeedsAndLongNames:
+            name(state.records[1], "Abcdefghijklmnopq", "Rstuvwxyzabcdefgh");
+            for (SkillCategory& c : state.records[1].categories) c = SkillCategory{10, 10, 0x0A0A};
+            break;
+        default:
+            break;
+    }
+    std::memcpy(records, state.records, sizeof records);
+    resetProgramState();
+}
+
+// Virtual time before the program took its first key, and the longest stretch between two keys (or
+// after the last one).
+struct KeyGaps {
+    int64_t beforeFirstMs = 0;
+    int64_t longestMs = 0;
+};
+
+KeyGaps keyGaps(const testing_support::SessionResult& result) {
+    KeyGaps gaps;
+    int64_t previous = -1;
+    for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "key")) {
+        if (previous < 0) {
+            gaps.beforeFirstMs = e.t;
+        } else {
+            gaps.longestMs = std::max<int64_t>(gaps.longestMs, e.t - previous);
+        }
+        previous = e.t;
+    }
+    if (previous < 0) {
+        gaps.beforeFirstMs = result.endMs;
+    } else {
+        gaps.longestMs = std::max<int64_t>(gaps.longestMs, result.endMs - previous);
+    }
+    return gaps;
+}
+
+// Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
+// before the first key; no single key starts more than a few seconds of work (a menu drawn with its
+// tones and pauses, a sign-in sweep and tune, the goodbye banner), about 6 s at most today. The
+// margins leave room for longer demonstrations behind the menus; a run that spins in pauses blows them.
+constexpr int64_t StartUpCeilingMs = 30'000;
+constexpr int64_t PerKeyCeilingMs = 30'000;
+
+struct Adapter {
+    const char* name;
+    unsigned seedBase;
+};
+
+class RobustnessKeyMashing : public robustness::RecordsDirectory,
+                             public ::testing::WithParamInterface<Adapter> {};
+
+// Fields the menus and the sign-in never touch: they must come back from the file as they went in.
+void expectUntouchedFieldsKept(const StudentRecord& before, const StudentRecord& after, int slot) {
+    EXPECT_EQ(0, std::memcmp(before.problemNames, after.problemNames, sizeof before.problemNames)) << "slot " << slot;
+    EXPECT_EQ(0, std::memcmp(before.encouragingWords, after.encouragingWords, sizeof before.encouragingWords))
+        << "slot " << slot;
+    EXPECT_EQ(before.reserved1, after.reserved1) << "slot " << slot;
+    EXPECT_EQ(before.reserved2, after.reserved2) << "slot " << slot;
+}
+
+TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile) {
+    const Adapter adapter = GetParam();
+    // Sized so that the six adapters together stay well inside 20 s in a sanitizer build.
+    constexpr int RunsPerAdapter = 60;
+    std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
+
+    for (int run = 0; run < RunsPerAdapter; ++run) {
+        const unsigned seed = adapter.seedBase + static_cast<unsigned>(run);
+        const auto start = static_cast<Start>(run % static_cast<int>(Start::Count));
+        // Short scripts run out in the sign-in or the menus; long ones mostly reach the goodbye.
+        const int bursts = 2 + static_cast<int>(seed % 7) * 6;
+        const Script script = makeScript(seed, bursts);
+        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) + ", starting from " +
+                     startName(start) + ", key script:\n" + script.text);
+
+        startAfresh();
+        StudentRecord original[StudentSlotCount];
+        startingRecords(start, original);
+        const Bytes originalFile = robustness::storedFileOf(original);
+        robustness::writeBytes(path, originalFile);
+
+        testing_support::SessionOptions options;
+        options.adapter = adapter.name;
+        const testing_support::SessionResult result = testing_support::runSession(script.text, runProgram, options);
+        const robustness::SaveWatch& saves = robustness::saveWatch();
+
+        ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+        EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * script.keys);
+        const KeyGaps gaps = keyGaps(result);
+        EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
+        EXPECT_LE(gaps.longestMs, PerKeyCeilingMs);
+
+        // Each save put exactly the records then in memory into the file, in the stored form.
+        ASSERT_EQ(saves.landed.size(), saves.expected.size());
+        for (size_t i = 0; i < saves.landed.size(); ++i) {
+            EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+        }
+        const Bytes finalFile = robustness::readBytes(path);
+        if (saves.landed.empty()) {
+            EXPECT_TRUE(robustness::sameBytes(finalFile, originalFile)) << "no save, yet the file changed";
+        } else {
+            EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.back())) << "the file is not the last save";
+        }
+        if (result.status == 0) {
+            // The normal end saves last: the file holds the records the run ended with.
+            ASSERT_FALSE(saves.landed.empty());
+            EXPECT_TRUE(robustness::sameBytes(finalFile, robustness::storedFileOf(state.records)));
+            ++statuses[0];
+        } else {
+            ++statuses[saves.landed.empty() ? 1 : 2];
+        }
+        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"})
+            << "a save left a temporary file behind";
+
+        // The file loads back as a complete image with every name ending inside its field.
+        resetProgramState();
+        ASSERT_TRUE(loadRecords());
+        EXPECT_TRUE(robustness::sameBytes(robustness::storedFileOf(state.records), finalFile));
+        for (int slot = 0; slot < StudentSlotCount; ++slot) {
+            const StudentRecord& r = state.records[slot];
+            EXPECT_NE(std::memchr(r.firstName, 0, NameFieldBytes), nullptr) << "slot " << slot;
+            EXPECT_NE(std::memchr(r.lastName, 0, NameFieldBytes), nullptr) << "slot " << slot;
+            expectUntouchedFieldsKept(original[slot], r, slot);
+            for (int k = 0; k < CategorySlotCount; ++k) {
+                // Nothing behind the menus scores yet, so only the sign-in may change a record.
+                EXPECT_EQ(r.categories[k].level, original[slot].categories[k].level) << "slot " << slot;
+                EXPECT_EQ(r.categories[k].correct, original[slot].categories[k].correct) << "slot " << slot;
+            }
+        }
+        if (HasFatalFailure() || HasNonfatalFailure()) return;
+    }
+    // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
+    EXPECT_GT(statuses[0], 0);
+    EXPECT_GT(statuses[1], 0);
+}
+
+// All 256 raw codes, and every extended key, at each stage a scripted walk reaches: the Num Lock
+// notice, both name prompts, the confirmation, the main menu, each second-level menu and the exit
+// question.
+TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
+    const Adapter adapter = GetParam();
+    std::string codes;
+    for (int n = 0; n < 256; ++n) {
+        // Codes that move on (Enter, Esc, the answers, the menu digits) would leave the stage early.
+        if (n == 13 || n == 27 || n == 'y' || n == 'Y' || n == 'n' || n == 'N' || (n >= '1' && n <= '4')) continue;
+        codes += "<code " + std::to_string(n) + "> ";
+    }
+    std::string extended;
+    for (const char* key : ExtendedKeys) extended += std::string(key) + " ";
+    const std::string every = codes + "\n" + extended + "\n";
+    // Names: every code but Backspace and Enter typed in, 17 to a name (a shorter one ends with
+    // Enter), each pair declined at the confirmation, until "Ann" "Lee" is confirmed.
+    std::vector<std::string> names;
+    std::string name;
+    int inName = 0;
+    for (int n = 0; n < 256; ++n) {
+        if (n == 8 || n == 13) continue;
+        name += "<code " + std::to_string(n) + "> ";
+        if (++inName == NameFieldBytes - 1) {
+            names.push_back(name + "\n");
+            name.clear();
+            inName = 0;
+        }
+    }
+    if (!name.empty()) names.push_back(name + "<Enter>\n");
+    if (names.size() % 2 != 0) names.push_back("<Enter>\n");
+    std::string signIn;
+    for (size_t i = 0; i < names.size(); i += 2) signIn += names[i] + names[i + 1] + "n\n";
+    signIn += "\"Ann\" <Enter> \"Lee\" <Enter>\n";
+    const std::string script = "<Space>\n" + signIn + every + "y\n" + every + "2\n" + every + "<Esc> 3\n" + every +
+                               "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every + "y\n" + every + "<Esc> x\n";
+    SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
+
+    StudentRecord original[StudentSlotCount];
+    startingRecords(Start::NoStudents, original);
+    robustness::writeBytes(path, robustness::storedFileOf(original));
+    testing_support::SessionOptions options;
+    options.adapter = adapter.name;
+    const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+
+    // The exit question takes the last key as "leave"; everything before it was used up.
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(testing_support::eventsOf(result, "end").empty());
+    const robustness::SaveWatch& saves = robustness::saveWatch();
+    ASSERT_EQ(saves.landed.size(), 2u);
+    EXPECT_TRUE(robustness::sameBytes(saves.landed[0], saves.expected[0]));
+    EXPECT_TRUE(robustness::sameBytes(saves.landed[1], saves.expected[1]));
+    // The student typed "Ann" "Lee", and the re-sign-in after 'n' said yes to them.
+    resetProgramState();
+    ASSERT_TRUE(loadRecords());
+    EXPECT_STREQ(state.records[0].firstName, "Ann");
+    EXPECT_STREQ(state.records[0].lastName, "Lee");
+    EXPECT_STREQ(state.records[1].firstName, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, RobustnessKeyMashing,
+                         ::testing::Values(Adapter{"vga", 1000}, Adapter{"ega", 2000}, Adapter{"ega-mono", 3000},
+                                           Adapter{"cga", 4000}, Adapter{"hercules", 5000},
+                                           Adapter{"ibm8514", 6000}),
+                         [](const ::testing::TestParamInfo<Adapter>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Records files for the robustness tests: a fresh directory per run, the bytes of a file as the program
+// stores an image, and a watch on every save that lands in the records file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/records.h"
+#include "platform/files.h"
+
+namespace robustness {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Equal byte strings, or where they first part (a whole image printed helps nobody).
+inline ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    auto byteAt = [](const Bytes& bytes, size_t i) {
+        return i < bytes.size() ? std::to_string(bytes[i]) : std::string("(end)");
+    };
+    return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                         << " were expected; first difference at offset " << at << ": "
+                                         << byteAt(actual, at) << " instead of " << byteAt(expected, at);
+}
+
+inline Bytes imageOf(const StudentRecord (&records)[StudentSlotCount]) {
+    uint8_t image[RecordsImageBytes];
+    encodeRecords(records, image);
+    return Bytes(image, image + RecordsImageBytes);
+}
+
+// The file bytes of an image: a CR before every LF, nothing else changed. Written independently of the
+// program's own translation so that a fault there shows.
+inline Bytes storedFileOf(const Bytes& image) {
+    Bytes file;
+    for (uint8_t byte : image) {
+        if (byte == 0x0A) file.push_back(0x0D);
+        file.push_back(byte);
+    }
+    return file;
+}
+
+inline Bytes storedFileOf(const StudentRecord (&records)[StudentSlotCount]) { return storedFileOf(imageOf(records)); }
+
+// The image a file reads as, on top of what the image held before: a CR directly followed by an LF
+// is dropped, every other byte is data, and reading stops after 1524 image bytes.
+inline Bytes imageReadFrom(const Bytes& file, Bytes image) {
+    image.resize(RecordsImageBytes);
+    size_t in = 0;
+    size_t out = 0;
+    while (out < image.size() && in < file.size()) {
+        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A) ++in;
+        image[out++] = file[in++];
+    }
+    return image;
+}
+
+inline std::vector<std::string> directoryEntries(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Every save that reaches the records file, as the file then held it, next to the file the records in
+// memory at that moment should have given. The rename that puts a save in place is the moment the
+// save lands; the records in memory are the ones being saved.
+struct SaveWatch {
+    std::string recordsFile;
+    std::vector<Bytes> landed;
+    std::vector<Bytes> expected;
+};
+
+inline SaveWatch& saveWatch() {
+    static SaveWatch watch;
+    return watch;
+}
+
+inline int watchedRename(const char* from, const char* to) {
+    const int result = pc::files::systemFileOps().rename(from, to);
+    SaveWatch& watch = saveWatch();
+    if (result == 0 && watch.recordsFile == to) {
+        watch.landed.push_back(readBytes(to));
+        watch.expected.push_back(storedFileOf(state.records));
+    }
+    return result;
+}
+
+// A fresh directory holding the records file, the records path pointed at it and the saves watched.
+class RecordsDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProgramState();
+        std::string pattern = (std::filesystem::temp_directory_path() / "tw-robust-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        directory = buffer.data();
+        path = directory + "/TW12RECS.DAT";
+        setRecordsPath(path.c_str());
+        saveWatch() = SaveWatch{path, {}, {}};
+        pc::files::fileOps() = pc::files::systemFileOps();
+        pc::files::fileOps().rename = watchedRename;
+    }
+
+    void TearDown() override {
+        pc::files::fileOps() = pc::files::systemFileOps();
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+        setRecordsPath("TW12RECS.DAT");
+        resetProgramState();
+    }
+
+    // Empties the directory and the watch between runs of one test.
+    void startAfresh() {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+        saveWatch() = SaveWatch{path, {}, {}};
+        resetProgramState();
+    }
+
+    std::string directory;
+    std::string path;
+};
+
+}  // namespace robustness
