@@ -239,6 +239,12 @@ TEST(ScoringProblemSet, PraiseBoxIsAsWideAsTheMessage) {
         EXPECT_EQ(right, 319 + w / 2);
         EXPECT_GT(right - left, previousWidth);
         previousWidth = right - left;
+        // Solid light green (58), outlined in the colour in force, down to maxY - unitY / 4 = 470.
+        const auto at = [&](int x, int y) { return run.session.frame.pixels[static_cast<size_t>(y) * 640 + x]; };
+        EXPECT_EQ(at(left + 3, top + 3), 10);
+        EXPECT_EQ(at(right - 3, 470 - 3), 10);
+        EXPECT_EQ(at(left + 3, 470), 15);
+        EXPECT_EQ(at(left + 3, 471), 0);
     }
 }
 

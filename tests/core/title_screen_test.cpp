@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/program_state.h"
 #include "core/startup.h"
@@ -107,6 +108,17 @@ TEST(TitleScreen, ColourDisplayUsesRandomBrightColoursAndThePanelColours) {
     const int strip = (stripRight - stripLeft + 1) * (stripBottom - stripTop + 1);
     EXPECT_EQ(testing_support::countPixels(result.frame, stripLeft, stripTop, stripRight, stripBottom, 11), strip);
     EXPECT_GT(testing_support::countPixels(result.frame, PanelUnitX - 1, stripTop, PanelUnitX + 1, stripBottom, 14), 0);
+
+    // The logo block (unitX 63, unitY 47): its corners are solid foregroundColour.
+    const int blockLeft = 63 - 63 / 5;
+    const int blockTop = 47 / 3;
+    const int blockRight = 63 * 3 + 63 / 3 + 63 / 10;
+    const int blockBottom = 47 * 3 - 47 / 6;
+    for (const auto& [x, y] : {std::pair{blockLeft, blockTop}, std::pair{blockRight, blockTop},
+                               std::pair{blockLeft, blockBottom}, std::pair{blockRight, blockBottom}}) {
+        EXPECT_EQ(testing_support::countPixels(result.frame, x, y, x, y, 15), 1) << x << "," << y;
+    }
+    EXPECT_EQ(testing_support::countPixels(result.frame, blockLeft - 1, blockTop, blockLeft - 1, blockTop, 15), 0);
 
     // What the screen leaves in force for the sign-in.
     EXPECT_EQ(state.unitX, PanelUnitX);
