@@ -305,6 +305,16 @@ TEST(ToolkitEntry, QuestionMarkBlinksUntilAKeyArrives) {
     const auto marks = textEventsOf(result, "?");
     EXPECT_GE(marks.size(), 4u);
     EXPECT_EQ(marks.size() % 2, 0u);
+    for (size_t k = 0; k < marks.size(); ++k) {
+        EXPECT_EQ(marks[k].number.at("colour"), k % 2 == 0 ? 63 : 0) << "mark " << k;
+        EXPECT_EQ(marks[k].number.at("x"), 300);
+        EXPECT_EQ(marks[k].number.at("y"), 240);
+        if (k == 0) continue;
+        // Five speed units apart: 9 ticks, of which the first may be partly gone.
+        const long long apartMs = marks[k].t - marks[k - 1].t;
+        EXPECT_GE(apartMs, 8 * 10000 / 182) << "mark " << k;
+        EXPECT_LE(apartMs, 9 * 10000 / 182 + 1) << "mark " << k;
+    }
     EXPECT_GE(blinkMs, 1200);
     EXPECT_EQ(buffer, "5");
     EXPECT_EQ(litPixels(result.frame), 0);

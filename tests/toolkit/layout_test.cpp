@@ -103,12 +103,22 @@ void expectFrameBorders(const pc::Framebuffer& frame, int borderColour) {
 }
 
 TEST(ToolkitLayout, FrameIsABorderAroundAnEmptyPanel) {
-    const SessionResult result = runSession("", [] {
+    pc::GraphicsState after;
+    const SessionResult result = runSession("", [&] {
         setUpScreen();
+        pc::setlinestyle(pc::DashedLine, 0, pc::ThickWidth);
         drawFrame(100, 100, 300, 200, pc::SolidFill);
+        after = pc::machine().graphics;
         return 0;
     });
     expectFrameBorders(result.frame, White);
+    // The outline is a solid thin line all round, and the empty fill of the panel stays in force.
+    EXPECT_EQ(countPixels(result.frame, 100, 100, 300, 100, White), 201);
+    EXPECT_EQ(countPixels(result.frame, 108, 106, 290, 106, White), 183);
+    EXPECT_EQ(after.lineStyle, pc::SolidLine);
+    EXPECT_EQ(after.lineThickness, pc::NormWidth);
+    EXPECT_EQ(after.fillPattern, pc::EmptyFill);
+    EXPECT_EQ(after.fillColour, 0);
 }
 
 TEST(ToolkitLayout, ColourFrameIsSolidInColourAndHatchedInMonochrome) {
@@ -274,6 +284,11 @@ TEST(ToolkitLayout, HeadingBannerIsABlackTitleOnAStripWithWedgesAtItsEnds) {
         EXPECT_EQ(title[0].number.at("x"), 18);
         EXPECT_EQ(title[0].number.at("y"), 479 / 48);
         EXPECT_EQ(title[0].number.at("colour"), 0);
+        EXPECT_EQ(title[0].number.at("hj"), pc::LeftText);
+        EXPECT_EQ(title[0].number.at("vj"), pc::VCenterText);
+        EXPECT_EQ(title[0].number.at("size"), 0);
+        EXPECT_EQ(title[0].number.at("mx"), 27);  // scale 3
+        EXPECT_EQ(title[0].number.at("my"), 39);
         EXPECT_EQ(after.justifyH, pc::CenterText);
         EXPECT_EQ(after.justifyV, pc::VCenterText);
         EXPECT_EQ(after.colour, 63);
@@ -291,7 +306,9 @@ TEST(ToolkitLayout, RightBlinkRestoresCentredText) {
     });
     EXPECT_EQ(after.justifyH, pc::CenterText);
     EXPECT_EQ(after.justifyV, pc::VCenterText);
-    EXPECT_EQ(textEventsOf(result, "?").size(), 2u);
+    const auto marks = textEventsOf(result, "?");
+    EXPECT_EQ(marks.size(), 2u);
+    for (const auto& m : marks) EXPECT_EQ(m.number.at("hj"), pc::RightText);
     EXPECT_EQ(litPixels(result.frame), 0);
 }
 
@@ -311,11 +328,20 @@ TEST(ToolkitLayout, FloatingTextLeavesNothingBehindButTheOtherDrawing) {
     std::vector<int> rising;
     for (int i = 0; i <= 13; ++i) rising.push_back(500 + 20 * i);
     EXPECT_EQ(tonesPlayed(result), rising);
+    // The caller's own text, its erase in place, then a draw and an erase at each step.
     const auto drawn = textEventsOf(result, "Sam");
-    ASSERT_FALSE(drawn.empty());
-    EXPECT_EQ(drawn.back().number.at("x"), 300 + 14 * 12);
-    EXPECT_EQ(drawn.back().number.at("y"), 300 - 14 * 5);
-    EXPECT_EQ(drawn.back().number.at("colour"), 0);
+    ASSERT_EQ(drawn.size(), 2u + 2u * 14u);
+    EXPECT_EQ(drawn[1].number.at("x"), 300);
+    EXPECT_EQ(drawn[1].number.at("y"), 300);
+    EXPECT_EQ(drawn[1].number.at("colour"), 0);
+    for (int i = 0; i <= 13; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const auto& e = drawn[static_cast<size_t>(2 + 2 * i + k)];
+            EXPECT_EQ(e.number.at("x"), 300 + (i + 1) * 12) << "step " << i;
+            EXPECT_EQ(e.number.at("y"), 300 - (i + 1) * 5) << "step " << i;
+            EXPECT_EQ(e.number.at("colour"), k == 0 ? 63 : 0) << "step " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "toolkit/sounds.h"
@@ -150,6 +153,88 @@ TEST(ToolkitSounds, TunesLastTheirWholeTicks) {
         });
         EXPECT_EQ(waited, c.ticks) << c.name;
         EXPECT_EQ(result.speaker.back().hertz, 0) << c.name;
+    }
+}
+
+// A tune written note by note as "hertz/duration", durations in 1/700 s and "rest" for silence, turned
+// into what the speaker should do: "whole hertz/ticks", 0 hertz for a rest.
+std::vector<std::string> expectedNotes(const std::string& written) {
+    static const std::map<std::string, int> TicksOfDuration = {
+        {"0", 0}, {"90", 2}, {"135", 3}, {"180", 4}, {"270", 7}, {"360", 9}, {"540", 14}};
+    std::vector<std::string> notes;
+    std::istringstream in(written);
+    std::string note;
+    while (in >> note) {
+        if (note.back() == ',') note.pop_back();
+        const size_t slash = note.find('/');
+        const std::string hertz = note.substr(0, slash);
+        const std::string wholeHertz = hertz == "rest" ? "0" : hertz.substr(0, hertz.find('.'));
+        notes.push_back(wholeHertz + "/" + std::to_string(TicksOfDuration.at(note.substr(slash + 1))));
+    }
+    return notes;
+}
+
+// The notes as the speaker log shows them: every note starts with the speaker off, then its tone
+// (none for a rest); it lasts until the next note's start, the last until the final off.
+std::vector<std::string> notesPlayed(const SessionResult& result) {
+    const auto tick = [](int64_t ms) { return ms * 182 / 10000; };
+    std::vector<std::string> notes;
+    const auto& log = result.speaker;
+    size_t k = 0;
+    while (k < log.size()) {
+        EXPECT_EQ(log[k].hertz, 0) << "event " << k;
+        size_t next = k + 1;
+        int hertz = 0;
+        if (next < log.size() && log[next].hertz > 0) {
+            EXPECT_EQ(log[next].timeMs, log[k].timeMs);
+            hertz = log[next].hertz;
+            ++next;
+        }
+        if (next >= log.size()) break;  // the final off
+        notes.push_back(std::to_string(hertz) + "/" + std::to_string(tick(log[next].timeMs) - tick(log[k].timeMs)));
+        k = next;
+    }
+    return notes;
+}
+
+TEST(ToolkitSounds, EveryTunePlaysItsNotesInOrder) {
+    struct TuneCase {
+        const char* name;
+        const Tune* tune;
+        const char* notes;
+    };
+    const TuneCase cases[] = {
+        {"TitleTune", &TitleTune,
+         "392/135, 440/135, 523.3/135, 587.3/135, 659.3/135, 523.3/90, 587.3/360, rest/135, 392/135, "
+         "440/135, 523.3/135, 880/135, 784/135, 523.3/90, 587.3/360, rest/0, 659.3/135, 698.5/135, "
+         "784/135, 1046.7/135, rest/135, 1046.7/135, rest/135, 1046.7/135, 1175.8/135, 1046.7/135, "
+         "1175.8/135, 1046.7/135, 659.3/135, 698.5/135, 784/135, 1046.7/135, rest/135, 1046.7/135, "
+         "rest/135, 1046.7/135, 1175.8/135, 1046.7/135, 1175.8/135, 1321.3/360"},
+        {"WelcomeTune", &WelcomeTune,
+         "329.6/180, rest/90, 392/180, rest/90, 523.3/360, rest/90, 329.6/90, 392/90, 440/90, 392/90, "
+         "523.3/90, 587.3/90, 659.3/90, 698.5/90, 784/180"},
+        {"LevelUpTune", &LevelUpTune, "261.6/90, 349.2/180, 440/180, 523.3/180, rest/90, 440/90, 523.3/360"},
+        {"FanfareTune", &FanfareTune,
+         "349.2/90, 349.2/90, 349.2/90, rest/90, 392/90, rest/90, 440/90, 440/90, 440/90, rest/90, "
+         "466.2/90, rest/90, 523.3/90, 523.3/90, 523.3/90, rest/90, 587.3/90, rest/90, 698.5/90, rest/90, "
+         "587.3/90, rest/90, 698.5/90, rest/180, 466.2/90, 466.2/90, 466.2/90, rest/90, 523.3/90, "
+         "rest/90, 587.3/90, 587.3/90, 587.3/90, rest/90, 622.3/90, rest/90, 698.5/90, 698.5/90, "
+         "698.5/90, rest/90, 784/90, rest/90, 932.3/90, rest/90, 1175.8/90, rest/90, 932.3/180, rest/90, "
+         "1400.8/540, rest/180"},
+        {"StreakTune", &StreakTune, "261.6/270, 261.6/90, 392/180, 440/180, 466.2/180, 440/180, 523.3/540"},
+        {"ArpeggioTune", &ArpeggioTune,
+         "196/180, 220/180, 261.6/180, 293.7/180, 220/180, 261.6/180, 293.7/180, 329.6/180, 261.6/180, "
+         "329.6/180, 392/180, 440/180, 329.6/180, 392/180, 440/180, 523.3/180"},
+    };
+    for (const TuneCase& c : cases) {
+        const SessionResult result = runSession("", [&] {
+            setUpScreen();
+            playTune(*c.tune);
+            return 0;
+        });
+        const std::vector<std::string> expected = expectedNotes(c.notes);
+        EXPECT_EQ(c.tune->count, static_cast<int>(expected.size())) << c.name;
+        EXPECT_EQ(notesPlayed(result), expected) << c.name;
     }
 }
 
