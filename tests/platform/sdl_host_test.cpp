@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/hosts/sdl.h"
+#include "platform/hosts/sdl_audio.h"
 #include "platform/hosts/sdl_window.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -204,6 +205,39 @@ TEST(SdlHost, ReturningFromTheProgramRunsTheAtExitRoutines) {
     const ChildRun run = runOnSdlHost(atExitMark, options);
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.report, "at exit\n");
+}
+
+int playAndReportAudio() {
+    pc::sound(440);
+    pc::delay(2);
+    pc::nosound();
+    pc::delay(1);
+    const pc::SdlAudioInfo info = pc::sdlAudioInfo();
+    const int bufferMs = info.sampleRate > 0 ? info.bufferFrames * 1000 / info.sampleRate : 0;
+    report("open %d latency %d speaker log %zu\n", info.open ? 1 : 0,
+           info.open ? info.latencyMs + bufferMs : 0, pc::machine().speakerLog.size());
+    return 0;
+}
+
+TEST(SdlHost, AudioDeviceUnlessMutedWithTheSpeakerRecordedEitherWay) {
+    // The test command's dummy audio driver always opens.
+    const ChildRun playing = runOnSdlHost(playAndReportAudio);
+    EXPECT_EQ(playing.status, 0) << playing.report;
+    int open = -1;
+    int latencyMs = -1;
+    size_t logged = 0;
+    ASSERT_EQ(std::sscanf(playing.report.c_str(), "open %d latency %d speaker log %zu", &open, &latencyMs, &logged), 3)
+        << playing.report;
+    EXPECT_EQ(open, 1);
+    EXPECT_GT(latencyMs, 0);
+    EXPECT_LT(latencyMs, 30);  // from an event to its sound leaving the device's buffer
+    EXPECT_EQ(logged, 2u);
+
+    pc::HostOptions muted;
+    muted.mute = true;
+    const ChildRun silent = runOnSdlHost(playAndReportAudio, muted);
+    EXPECT_EQ(silent.status, 0) << silent.report;
+    EXPECT_EQ(silent.report, "open 0 latency 0 speaker log 2\n");
 }
 
 TEST(SdlWindow, DisplayAreaIsTheLargestCentredFourByThree) {

@@ -159,6 +159,7 @@ void service() {
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
     if (quitSignalled()) handleQuitRequest();
     present();
+    sdlAudioIdle(nowMs());
 }
 
 void sleepForEvent(int timeoutMs) {

@@ -4,6 +4,11 @@
 // covers the samples of T - latency onwards, so every event up to T has been queued before its sample is
 // rendered, as long as the latency is longer than one block. If the device clock drifts from the host
 // clock (or the callback stalls), the origin is moved so the stream lines up with the host again.
+//
+// An open device keeps its thread waking for every block even when it plays silence, so after
+// IdleCloseMs without sound the device is closed, and the next tone opens it again. That tone then
+// starts as soon as the device runs (its event is already due), which costs it the few milliseconds the
+// opening takes.
 #include "platform/hosts/sdl_audio.h"
 
 #include <SDL.h>
@@ -23,9 +28,12 @@ constexpr int WantedRate = 48000;
 constexpr int WantedFrames = 256;  // 5.3 ms at 48 kHz
 // How far the stream may wander from the host clock before it is lined up again.
 constexpr double ResyncMs = 30.0;
+constexpr int64_t IdleCloseMs = 3000;
 
 struct Audio {
     SDL_AudioDeviceID device = 0;
+    bool available = false;
+    int64_t lastEventMs = 0;
     int64_t (*nowMs)() = nullptr;
     int latencyMs = 0;
     int bufferFrames = 0;
@@ -50,11 +58,7 @@ void fill(void*, Uint8* stream, int length) {
     audio.pending.erase(audio.pending.begin(), audio.pending.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
-}  // namespace
-
-bool sdlAudioOpen(int64_t (*nowMs)()) {
-    sdlAudioClose();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+bool openDevice() {
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
     wanted.freq = WantedRate;
@@ -66,12 +70,8 @@ bool sdlAudioOpen(int64_t (*nowMs)()) {
     SDL_zero(obtained);
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
         nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    if (device == 0) return false;
     audio.device = device;
-    audio.nowMs = nowMs;
     audio.bufferFrames = obtained.samples;
     // One block plus a margin for the callback's scheduling jitter.
     const int blockMs = (obtained.samples * 1000 + obtained.freq - 1) / obtained.freq;
@@ -84,24 +84,59 @@ bool sdlAudioOpen(int64_t (*nowMs)()) {
     return true;
 }
 
-void sdlAudioSpeaker(int64_t ms, int hertz) {
+void closeDevice() {
     if (audio.device == 0) return;
+    SDL_CloseAudioDevice(audio.device);
+    audio.device = 0;
+    audio.pending.clear();
+}
+
+}  // namespace
+
+bool sdlAudioOpen(int64_t (*nowMs)()) {
+    sdlAudioClose();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audio.nowMs = nowMs;
+    if (!openDevice()) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audio.available = true;
+    audio.lastEventMs = nowMs();
+    return true;
+}
+
+void sdlAudioSpeaker(int64_t ms, int hertz) {
+    if (!audio.available) return;
+    audio.lastEventMs = ms;
+    if (audio.device == 0) {
+        if (hertz <= 0) return;  // already silent
+        if (!openDevice()) return;
+    }
     SDL_LockAudioDevice(audio.device);
     audio.pending.push_back(SpeakerEvent{ms, hertz});
     SDL_UnlockAudioDevice(audio.device);
 }
 
+void sdlAudioIdle(int64_t nowMs) {
+    if (audio.device == 0 || nowMs - audio.lastEventMs < IdleCloseMs) return;
+    SDL_LockAudioDevice(audio.device);
+    const bool silent = audio.pending.empty() && !audio.synth.on && audio.synth.envelope <= 0.0;
+    SDL_UnlockAudioDevice(audio.device);
+    if (silent) closeDevice();
+}
+
 void sdlAudioClose() {
-    if (audio.device == 0) return;
-    SDL_CloseAudioDevice(audio.device);
-    audio.device = 0;
-    audio.pending.clear();
+    if (!audio.available) return;
+    closeDevice();
+    audio.available = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlAudioInfo sdlAudioInfo() {
     SdlAudioInfo info;
     info.open = audio.device != 0;
+    info.available = audio.available;
     info.sampleRate = audio.synth.sampleRate;
     info.bufferFrames = audio.bufferFrames;
     info.latencyMs = audio.latencyMs;

@@ -9,13 +9,18 @@ namespace pc {
 // Opens the default audio device; false (and the host runs silently) when none can be opened.
 // nowMs is the host's clock; the callback reads it on the audio thread, so it must be thread-safe.
 bool sdlAudioOpen(int64_t (*nowMs)());
-// Queues a speaker change for the callback (nothing when no device is open).
+// Queues a speaker change for the callback (nothing when no device could be opened). A tone reopens
+// the device if it was let go while idle.
 void sdlAudioSpeaker(int64_t ms, int hertz);
+// Called at the host's waits: once the speaker has been silent for a while, the device is let go, so
+// that an idle program costs no audio thread waking every few milliseconds.
+void sdlAudioIdle(int64_t nowMs);
 // Stops and closes the device; safe to call when none is open.
 void sdlAudioClose();
 
 struct SdlAudioInfo {
-    bool open = false;
+    bool open = false;       // a device is open now
+    bool available = false;  // one could be opened (it may be let go while idle)
     int sampleRate = 0;
     int bufferFrames = 0;
     int latencyMs = 0;  // from an event to the moment its first sample is handed to the device

@@ -1,0 +1,105 @@
+// How late the SDL host's real waits return: pc::delay and pc::waitForTick on a running SDL host, each
+// measured on the steady clock against the moment it was asked to wake. Built and run by
+// bench/measure_wait_overshoot.sh (it needs a display; the script provides a virtual one).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/hosts/options.h"
+#include "platform/hosts/sdl.h"
+#include "platform/pc.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double cpuSeconds() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Summary {
+    double mean = 0;
+    double worst = 0;
+};
+
+Summary summarise(const std::vector<double>& late) {
+    Summary s;
+    for (double v : late) {
+        s.mean += v;
+        s.worst = std::max(s.worst, v);
+    }
+    if (!late.empty()) s.mean /= static_cast<double>(late.size());
+    return s;
+}
+
+int measure() {
+    int driver = pc::Detect;
+    int mode = 0;
+    pc::initgraph(&driver, &mode, "");
+    pc::delay(50);  // let the window settle
+    std::printf("%-22s %8s %12s %12s\n", "wait", "count", "mean late", "worst late");
+    double worstOverall = 0;
+    const double cpuBefore = cpuSeconds();
+    const Clock::time_point wallBefore = Clock::now();
+    for (unsigned ms : {1u, 5u, 16u, 55u, 100u}) {
+        std::vector<double> late;
+        for (int i = 0; i < 20; ++i) {
+            // delay(n) waits until the host's millisecond count has advanced by n; the count is whole
+            // milliseconds, so the wait may be up to 1 ms shorter than n, never later than n + overshoot.
+            const Clock::time_point start = Clock::now();
+            pc::delay(ms);
+            late.push_back(std::max(0.0, msBetween(start, Clock::now()) - ms));
+            // A change each time, so that the frame is presented at the wait as in a real animation.
+            pc::putpixel(i, 0, i & 15);
+        }
+        const Summary s = summarise(late);
+        worstOverall = std::max(worstOverall, s.worst);
+        std::printf("delay(%3u)             %8zu %9.3f ms %9.3f ms\n", ms, late.size(), s.mean, s.worst);
+    }
+    {
+        // Once aligned on a tick, each wait for the next one should take exactly the ticks' spacing on
+        // the host's millisecond clock (the tick is due at ceil(tick * 10000 / 182) ms). What a wait takes
+        // beyond that, summed up, is how far behind the ticks the waits have fallen (less the small
+        // lateness of the aligning wait itself).
+        auto dueMs = [](long tick) { return static_cast<double>((static_cast<int64_t>(tick) * 10000 + 181) / 182); };
+        pc::waitForTick(pc::clock() + 1);
+        std::vector<double> late;
+        double behind = 0;
+        for (int i = 0; i < 30; ++i) {
+            const long tick = pc::clock() + 1;
+            const Clock::time_point start = Clock::now();
+            pc::waitForTick(tick);
+            behind += msBetween(start, Clock::now()) - (dueMs(tick) - dueMs(tick - 1));
+            late.push_back(std::max(0.0, behind));
+            pc::putpixel(i, 1, i & 15);
+        }
+        const Summary s = summarise(late);
+        worstOverall = std::max(worstOverall, s.worst);
+        std::printf("waitForTick(next)      %8zu %9.3f ms %9.3f ms\n", late.size(), s.mean, s.worst);
+    }
+    const double wall = msBetween(wallBefore, Clock::now()) / 1000.0;
+    const double cpu = cpuSeconds() - cpuBefore;
+    std::printf("worst overshoot %.3f ms (limit one frame, 16 ms): %s\n", worstOverall,
+                worstOverall <= 16.0 ? "ok" : "TOO LATE");
+    std::printf("CPU while waiting: %.1f %% of one core over %.1f s\n", 100.0 * cpu / wall, wall);
+    return worstOverall <= 16.0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+    pc::HostOptions options;
+    options.scale = 1;
+    return pc::runSdl(options, measure);
+}
