@@ -210,6 +210,12 @@ TEST(TitleScreen, BeepsSpeedTheAnimationUpWhenSoundIsOffWhileThePausesAndTuneKee
     ASSERT_EQ(tones.size(), 9u + sounding);
     EXPECT_EQ(std::vector<int>(tones.begin(), tones.begin() + 9),
               (std::vector<int>{880, 940, 1000, 1060, 1120, 440, 560, 680, 800}));
+    // Each beep lasts its own time: 100 ms for the glyph passes, 60 + 10 x i ms for the shape passes.
+    std::vector<int64_t> lengths;
+    for (size_t k = 0; k + 1 < on.speaker.size() && lengths.size() < 9; ++k) {
+        if (on.speaker[k].hertz > 0) lengths.push_back(on.speaker[k + 1].timeMs - on.speaker[k].timeMs);
+    }
+    EXPECT_EQ(lengths, (std::vector<int64_t>{100, 100, 100, 100, 100, 60, 70, 80, 90}));
     EXPECT_EQ(tones[9], 392);
     EXPECT_EQ(tones.back(), 1321);
 }
@@ -322,6 +328,66 @@ TEST(TitleScreen, RandomGlyphsAndBlocksComeFromTheGeneratorInTheirOrder) {
         }
         EXPECT_GT(blocksSeen, 0);
     }
+}
+
+TEST(TitleScreen, LogoAndItsFinishingMarksSitOnTheirGrid) {
+    const SessionResult result = runTitle("vga");
+    // drawLogo: large letters on maxX / 5 = 127 at scale 7, small letters on maxX / 10 = 63 at scale 3;
+    // the finishing marks on 63 and 47 at scales 3 and 2 and in the default font.
+    struct Spot {
+        const char* what;
+        int x;
+        int y;
+        int font;
+        int widthMultiplier;  // scale x 9 for the stroked font; 0 for the default font
+        bool drawnFirstInLogoColour;
+    };
+    const Spot spots[] = {
+        {"first large letter", 127 - 127 / 5, 47 * 2, pc::TriplexFont, 7 * 9, true},
+        {"second large letter", 127 / 5 + 127, 47 * 2, pc::TriplexFont, 7 * 9, true},
+        {"first small letters", 63 * 2 - 63 / 16, 47 * 2 - 47 / 2, pc::TriplexFont, 3 * 9, true},
+        {"second small letters", 63 * 3 - 63 / 3 + 63 / 20, 47 * 2 - 47 / 5, pc::TriplexFont, 3 * 9, true},
+        {"lettering under the rule", 63 * 2 - 63 / 20, 47 * 3 - 47 / 3, pc::TriplexFont, 3 * 9, false},
+        {"first short text", 63 * 2 + 63 / 6, 47 - 47 / 4 - 47 / 20, pc::TriplexFont, 2 * 9, false},
+        {"second short text", 63 * 2 + 63 / 6, 47 - 47 / 4 - 47 / 10, pc::TriplexFont, 2 * 9, false},
+        {"small mark", 63 * 3 + 63 / 11, 47 / 5 + 47, pc::DefaultFont, 0, false},
+    };
+    const auto texts = eventsOf(result, "text");
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.what);
+        std::vector<const TraceEvent*> at;
+        for (const TraceEvent& e : texts) {
+            if (e.number.at("x") == spot.x && e.number.at("y") == spot.y) at.push_back(&e);
+        }
+        ASSERT_FALSE(at.empty());
+        for (const TraceEvent* e : at) {
+            EXPECT_EQ(e->number.at("font"), spot.font);
+            if (spot.font == pc::TriplexFont) {
+                EXPECT_EQ(e->number.at("mx"), spot.widthMultiplier);
+            } else {
+                EXPECT_EQ(e->number.at("size"), 1);
+            }
+            EXPECT_EQ(e->number.at("hj"), pc::CenterText);
+            EXPECT_EQ(e->number.at("vj"), pc::BottomText);
+        }
+        // The logo first in its unseeded colour, then black on each of the five logo blocks; the marks
+        // once, in black.
+        EXPECT_EQ(at.front()->number.at("colour"), spot.drawnFirstInLogoColour ? 59 : 0);
+        for (size_t k = spot.drawnFirstInLogoColour ? 1 : 0; k < at.size(); ++k) {
+            EXPECT_EQ(at[k]->number.at("colour"), 0);
+        }
+    }
+    // The black ring on the white block, about (83, 28) with radius 47 / 4 = 11.
+    EXPECT_EQ(testing_support::countPixels(result.frame, 83 - 11, 28, 83 - 11, 28, 0), 1);
+    EXPECT_EQ(testing_support::countPixels(result.frame, 83, 28 - 11, 83, 28 - 11, 0), 1);
+    EXPECT_EQ(testing_support::countPixels(result.frame, 83, 28, 83, 28, 15), 1);
+
+    // The panel's small print on maxX / 14 = 45.
+    const TraceEvent* tm = firstText(result, "TM");
+    ASSERT_NE(tm, nullptr);
+    EXPECT_EQ(tm->number.at("x"), 45 * 12 - 45 / 4);
+    EXPECT_EQ(tm->number.at("y"), 47 * 4 - 47 / 7);
+    EXPECT_EQ(tm->number.at("font"), pc::DefaultFont);
 }
 
 }  // namespace
