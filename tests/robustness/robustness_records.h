@@ -94,6 +94,7 @@ struct SaveWatch {
     std::string recordsFile;
     std::vector<Bytes> landed;
     std::vector<Bytes> expected;
+    std::vector<Bytes> images;  // the records in memory at each save, as an image
 };
 
 inline SaveWatch& saveWatch() {
@@ -107,6 +108,7 @@ inline int watchedRename(const char* from, const char* to) {
     if (result == 0 && watch.recordsFile == to) {
         watch.landed.push_back(readBytes(to));
         watch.expected.push_back(storedFileOf(state.records));
+        watch.images.push_back(imageOf(state.records));
     }
     return result;
 }
@@ -123,7 +125,7 @@ protected:
         directory = buffer.data();
         path = directory + "/TW12RECS.DAT";
         setRecordsPath(path.c_str());
-        saveWatch() = SaveWatch{path, {}, {}};
+        saveWatch() = SaveWatch{path, {}, {}, {}};
         pc::files::fileOps() = pc::files::systemFileOps();
         pc::files::fileOps().rename = watchedRename;
     }
@@ -142,7 +144,7 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
             std::filesystem::remove_all(entry.path(), ignored);
         }
-        saveWatch() = SaveWatch{path, {}, {}};
+        saveWatch() = SaveWatch{path, {}, {}, {}};
         resetProgramState();
     }
 
