@@ -50,6 +50,26 @@ TEST_F(SessionEndToEnd, NewStudentVisitsEveryMenuAndLeaves) {
     EXPECT_TRUE(wordProblemMenu);
     EXPECT_GT(countOf(result, "Fractions"), 0);
     EXPECT_GT(countOf(result, "Exit Tallywhirl 1+2 ?"), 0);
+    // The stages in their order: records loaded, title, sign-in, main menu, exit question, records saved.
+    const auto firstIndex = [&](const std::string& ev, const std::string& field, const std::string& value) {
+        for (size_t i = 0; i < result.trace.size(); ++i) {
+            const testing_support::TraceEvent& e = result.trace[i];
+            if (e.ev == ev && e.text.count(field) != 0 && e.text.at(field) == value) return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    const long loaded = firstIndex("records", "op", "load");
+    const long title = firstIndex("text", "s", "Version 1.2");
+    const long signIn = firstIndex("text", "s", "Please be sure the Num Lock key is ON");
+    const long menu = firstIndex("text", "s", "Counting");
+    const long question = firstIndex("text", "s", "Exit Tallywhirl 1+2 ?");
+    const long savedAt = firstIndex("records", "op", "save");
+    EXPECT_GE(loaded, 0);
+    EXPECT_LT(loaded, title);
+    EXPECT_LT(title, signIn);
+    EXPECT_LT(signIn, menu);
+    EXPECT_LT(menu, question);
+    EXPECT_LT(question, savedAt);
     // Every key was used: the run ended by itself, not by running out of script.
     EXPECT_TRUE(testing_support::eventsOf(result, "end").empty());
 
