@@ -126,6 +126,17 @@ TEST_F(ExitQuestion, LeavingSavesShowsTheGoodbyeBannerAndPlaysTheFarewell) {
         EXPECT_EQ(textRow(result.text, blank), std::string(80, ' '));
     }
     EXPECT_GE(findRow(result.text, "Version 1.2"), row + 1);
+    // As written: three blank lines of 79 spaces and CR LF, the greeting in two pieces with no line end,
+    // a blank line, the closing lines, then 12 bare line feeds.
+    std::vector<std::string> console;
+    for (const TraceEvent& e : eventsOf(result, "console")) console.push_back(e.text.at("s"));
+    const std::string blank = std::string(79, ' ') + "\r\n";
+    ASSERT_GE(console.size(), 6u + 12u);
+    EXPECT_EQ(std::vector<std::string>(console.begin(), console.begin() + 6),
+              (std::vector<std::string>{blank, blank, blank, std::string(25, ' ') + "Goodbye from ", "Tallywhirl 1+2",
+                                        blank}));
+    EXPECT_EQ(std::vector<std::string>(console.end() - 12, console.end()), std::vector<std::string>(12, "\n"));
+    EXPECT_NE(console[console.size() - 13].find("\r\n"), std::string::npos);
 
     // The arpeggio backwards, 523 Hz down to 196 Hz, then the speaker off and a pause of 10 units:
     // 16 notes of 4 ticks and 18 ticks.
