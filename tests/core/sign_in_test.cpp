@@ -9,8 +9,10 @@
 #include "core/program_state.h"
 #include "core/sign_in.h"
 #include "core/startup.h"
+#include "platform/machine.h"
 #include "support/session.h"
 
+using testing_support::countPixels;
 using testing_support::runSession;
 using testing_support::SessionResult;
 using testing_support::textsDrawn;
@@ -195,4 +197,180 @@ TEST(SignInNames, AStoredNameWithoutItsNulIsReadUpToTheFieldsEnd) {
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(std::string(state.studentFirst), std::string(17, 'Z'));
     EXPECT_EQ(std::string(state.studentLast), std::string(17, 'Q'));
+}
+
+namespace {
+
+// One text of a sign-in screen on VGA (unitX 319, unitY 47; scale s is 9s/40 across, 13s/40 down).
+struct PlacedText {
+    std::string s;
+    int x;
+    int y;
+    int colour;
+    int scale;
+    int hj;
+    int vj;
+    int strokes = 1;
+};
+
+void expectPlacedTexts(const SessionResult& result, const std::vector<PlacedText>& expected) {
+    std::vector<testing_support::TraceEvent> texts = testing_support::eventsOf(result, "text");
+    size_t next = 0;
+    for (const PlacedText& want : expected) {
+        SCOPED_TRACE(want.s);
+        size_t at = next;
+        while (at < texts.size() && texts[at].text.at("s") != want.s) ++at;
+        ASSERT_LT(at, texts.size()) << "missing, or out of order";
+        const testing_support::TraceEvent& first = texts[at];
+        EXPECT_EQ(first.number.at("x"), want.x);
+        EXPECT_EQ(first.number.at("y"), want.y);
+        EXPECT_EQ(first.number.at("colour"), want.colour);
+        EXPECT_EQ(first.number.at("mx"), want.scale * 9);
+        EXPECT_EQ(first.number.at("my"), want.scale * 13);
+        EXPECT_EQ(first.number.at("hj"), want.hj);
+        EXPECT_EQ(first.number.at("vj"), want.vj);
+        int strokes = 0;
+        while (at < texts.size() && texts[at].text.at("s") == want.s) {
+            ++strokes;
+            ++at;
+        }
+        EXPECT_EQ(strokes, want.strokes);
+        next = at;
+    }
+}
+
+struct Tone {
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    int hertz = 0;
+};
+
+std::vector<Tone> toneSpans(const SessionResult& result) {
+    std::vector<Tone> spans;
+    for (const pc::SpeakerEvent& event : result.speaker) {
+        if (event.hertz != 0) {
+            spans.push_back(Tone{event.timeMs, event.timeMs, event.hertz});
+        } else if (!spans.empty() && spans.back().endMs == spans.back().startMs) {
+            spans.back().endMs = event.timeMs;
+        }
+    }
+    return spans;
+}
+
+long long textTime(const SessionResult& result, const std::string& text) {
+    for (const auto& event : testing_support::eventsOf(result, "text")) {
+        if (event.text.at("s") == text) return event.t;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(SignInScreens, NewStudentTextsStandWhereTheLayoutPutsThem) {
+    SessionResult result = signIn({Free, Free, Free}, "<Space> Mia <Enter> Kay <Enter> y");
+    ASSERT_EQ(result.status, 0);
+    expectPlacedTexts(result, {
+                                  {"Please be sure the Num Lock key is ON", 319, 365, 62, 3, 1, 0},
+                                  {"if you use the key pad to enter numbers !", 319, 400, 62, 3, 1, 0},
+                                  {"(Press any key to continue.)", 319, 446, 63, 3, 1, 0},
+                                  {"Type your FIRST name, and press <Enter>:", 319, 365, 63, 3, 1, 1},
+                                  {"? >", 169, 434, 63, 4, 1, 1},
+                                  {"M", 213, 434, 63, 4, 0, 1},  // the echo, left-justified
+                                  {"Mi", 213, 434, 63, 4, 0, 1},
+                                  {"Type your LAST name, and press <Enter>:", 319, 365, 63, 3, 1, 1},
+                                  {"Ka", 213, 434, 63, 4, 0, 1},
+                                  {"The name Mia Kay", 319, 365, 63, 3, 1, 1},
+                                  {"will be used in the program. Are you sure? y/n", 319, 423, 63, 3, 1, 1},
+                                  {"Hello Mia !", 319, 211, 58, 7, 1, 1, 4},
+                              });
+}
+
+TEST(SignInScreens, OfferAndFileFullTextsStandWhereTheLayoutPutsThem) {
+    SessionResult result = signIn({Ann, Bob, Cy}, "<Space> n n n <Space> y");
+    ASSERT_EQ(result.status, 0);
+    expectPlacedTexts(result, {
+                                  {"Is this", 319, 211, 63, 4, 1, 1},
+                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1},
+                                  {"y = yes   or   n = no", 319, 329, 63, 4, 1, 1},
+                                  {"Cy Poe ?", 319, 258, 61, 4, 1, 1},
+                                  {"The students' record file is full.", 319, 188, 62, 3, 1, 1},
+                                  {"To delete a name, press 'y' at any name,", 319, 235, 62, 3, 1, 1},
+                                  {"press ALT-F9 at the main menu, and", 319, 282, 62, 3, 1, 1},
+                                  {"then follow directions in TW12.DOC", 319, 329, 62, 3, 1, 1},
+                                  {"(Press space-bar to continue)", 319, 376, 63, 3, 1, 1},
+                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1},
+                                  {"Hello again", 319, 211, 63, 5, 1, 1},
+                                  {"Ann !", 319, 282, 58, 5, 1, 1},
+                              });
+}
+
+TEST(SignInScreens, NamesEndedWithEnterStillGetACentredConfirmationAndGreeting) {
+    // Enter leaves the entry's left justification behind; the 17th character sets centred itself.
+    for (const char* keys : {"<Space> Mia <Enter> Kay <Enter> y", "<Space> abcdefghijklmnopq rstuvwxyzabcdefgh y"}) {
+        SCOPED_TRACE(keys);
+        SessionResult result = signIn({Free, Free, Free}, keys);
+        ASSERT_EQ(result.status, 0);
+        for (const auto& event : testing_support::eventsOf(result, "text")) {
+            const std::string& s = event.text.at("s");
+            if (s.rfind("The name ", 0) == 0 || s.rfind("will be used", 0) == 0 || s.rfind("Hello ", 0) == 0) {
+                EXPECT_EQ(event.number.at("hj"), 1) << s;
+                EXPECT_EQ(event.number.at("vj"), 1) << s;
+            }
+        }
+    }
+}
+
+TEST(SignInScreens, TonesAndPauses) {
+    // New student: three 200 ms tones of 680 Hz two speed units apart, a 100 ms and an 80 ms prompt
+    // tone of 880 Hz, then the greeting's sweep of 39 tones of 15 ms, 440 Hz rising by 40.
+    SessionResult entry = signIn({Free, Free, Free}, "<Space> Mia <Enter> Kay <Enter> y");
+    ASSERT_EQ(entry.status, 0);
+    std::vector<Tone> tones = toneSpans(entry);
+    ASSERT_GT(tones.size(), 5u + 39u);  // the welcome tune follows
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tones[i].hertz, 680);
+        EXPECT_EQ(tones[i].endMs - tones[i].startMs, 200);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(tones[i + 1].startMs - tones[i].endMs, 100);
+        EXPECT_LE(tones[i + 1].startMs - tones[i].endMs, 170);
+    }
+    EXPECT_EQ(tones[3].hertz, 880);
+    EXPECT_EQ(tones[3].endMs - tones[3].startMs, 100);
+    EXPECT_EQ(tones[4].hertz, 880);
+    EXPECT_EQ(tones[4].endMs - tones[4].startMs, 80);
+    for (int i = 0; i < 39; ++i) {
+        EXPECT_EQ(tones[5 + i].hertz, 440 + 40 * i);
+        EXPECT_EQ(tones[5 + i].endMs - tones[5 + i].startMs, 15);
+    }
+
+    // Offer: a sweep of 69 tones of 20 ms, 340 Hz rising by 30, for each "Is this"; the file-full
+    // notice's 320 Hz tone, then 20 speed units before its last line.
+    SessionResult full = signIn({Ann, Bob, Cy}, "<Space> n n n <Space> y");
+    ASSERT_EQ(full.status, 0);
+    tones = toneSpans(full);
+    ASSERT_GE(tones.size(), 3u + 3u * 69u + 1u);
+    for (int i = 0; i < 69; ++i) {
+        EXPECT_EQ(tones[3 + i].hertz, 340 + 30 * i);
+        EXPECT_EQ(tones[3 + i].endMs - tones[3 + i].startMs, 20);
+    }
+    const Tone& notice = tones[3 + 3 * 69];
+    EXPECT_EQ(notice.hertz, 320);
+    EXPECT_EQ(notice.endMs - notice.startMs, 80);
+    long long lastLine = textTime(full, "(Press space-bar to continue)");
+    EXPECT_GE(lastLine - notice.endMs, 1900);
+    EXPECT_LE(lastLine - notice.endMs, 2010);
+    EXPECT_EQ(tones[3 + 3 * 69 + 1].hertz, 340);  // the offer again from slot 0
+}
+
+TEST(SignInScreens, TheTypedFirstNameIsErasedBeforeTheLastNamePrompt) {
+    // The typed name stands on the line y = 434 from x = 213; the clearing box runs from x = 198.
+    SessionResult typing = signIn({Free, Free, Free}, "<Space> Wilhelmina");
+    SessionResult after = signIn({Free, Free, Free}, "<Space> Wilhelmina <Enter>");
+    ASSERT_EQ(typing.status, 3);
+    ASSERT_EQ(after.status, 3);
+    EXPECT_GT(countPixels(typing.frame, 205, 420, 470, 460, 15), 0);
+    EXPECT_EQ(countPixels(after.frame, 205, 420, 470, 460, 15), 0);
+    // The "? >" before it stays for the last name.
+    EXPECT_GT(countPixels(after.frame, 150, 420, 190, 450, 15), 0);
 }
