@@ -16,7 +16,8 @@ pc::Framebuffer patternedFrame(int width, int height) {
     frame.width = width;
     frame.height = height;
     frame.pixels.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<uint8_t>((i * 7 + i / 640) & 15);
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+        frame.pixels[i] = static_cast<uint8_t>((i * 7 + i / 640) & 15);
     return frame;
 }
 

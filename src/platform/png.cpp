@@ -12,14 +12,17 @@ namespace pc {
 namespace {
 
 // 0xFFRRGGBB words in memory are B, G, R, A bytes on a little-endian machine.
-constexpr png_uint_32 WordFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+constexpr png_uint_32 WordFormat =
+    std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
 }  // namespace
 
 bool writePng(const char* path, const RgbImage& image) {
-    if (path == nullptr || image.width <= 0 || image.height <= 0) return false;
+    if (path == nullptr || image.width <= 0 || image.height <= 0)
+        return false;
     const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    if (image.pixels.size() < count) return false;
+    if (image.pixels.size() < count)
+        return false;
     std::vector<uint8_t> rgb(count * 3);
     for (size_t i = 0; i < count; ++i) {
         const uint32_t p = image.pixels[i];
@@ -39,22 +42,26 @@ bool writePng(const char* path, const RgbImage& image) {
 }
 
 bool readPng(const char* path, RgbImage& image) {
-    if (path == nullptr) return false;
+    if (path == nullptr)
+        return false;
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path) == 0) return false;
+    if (png_image_begin_read_from_file(&png, path) == 0)
+        return false;
     // Only 8-bit colour images, with or without alpha (a palette of 8-bit colours counts as one):
     // grey and 16-bit files are refused.
     const png_uint_32 source = png.format;
-    const bool eightBitColour = (source & PNG_FORMAT_FLAG_COLOR) != 0 && (source & PNG_FORMAT_FLAG_LINEAR) == 0;
+    const bool eightBitColour =
+        (source & PNG_FORMAT_FLAG_COLOR) != 0 && (source & PNG_FORMAT_FLAG_LINEAR) == 0;
     if (!eightBitColour || png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
         png_image_free(&png);
         return false;
     }
     png.format = WordFormat;
     std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * png.height);
-    if (png_image_finish_read(&png, nullptr, pixels.data(), static_cast<png_int_32>(png.width * 4), nullptr) == 0) {
+    if (png_image_finish_read(&png, nullptr, pixels.data(), static_cast<png_int_32>(png.width * 4),
+                              nullptr) == 0) {
         png_image_free(&png);
         return false;
     }

@@ -26,7 +26,8 @@ double edgeCorrection(double t, double dt) {
 
 double squareSample(double phase, double dt) {
     double half = phase + 0.5;
-    if (half >= 1.0) half -= 1.0;
+    if (half >= 1.0)
+        half -= 1.0;
     const double naive = phase < 0.5 ? 1.0 : -1.0;
     return naive + edgeCorrection(phase, dt) - edgeCorrection(half, dt);
 }
@@ -73,7 +74,8 @@ size_t synthRender(SynthState& state, const SpeakerEvent* events, size_t count, 
         const double dt = state.frequencyHz / state.sampleRate;
         out[i] = static_cast<float>(SynthLevel * state.envelope * squareSample(state.phase, dt));
         state.phase += dt;
-        if (state.phase >= 1.0) state.phase -= 1.0;
+        if (state.phase >= 1.0)
+            state.phase -= 1.0;
     }
     state.position += static_cast<int64_t>(frames);
     return used;

@@ -29,8 +29,8 @@ constexpr double SynthRampMs = 4.0;
 
 struct SynthState {
     int sampleRate = 48000;
-    double originMs = 0;    // the caller's time of sample 0
-    int64_t position = 0;   // index of the next sample synthRender writes
+    double originMs = 0;   // the caller's time of sample 0
+    int64_t position = 0;  // index of the next sample synthRender writes
     // The oscillator: phase in cycles, 0 to 1 (the first half is the high half of the wave).
     double phase = 0;
     double frequencyHz = 0;  // the tone sounding or fading out; 0 when none ever sounded

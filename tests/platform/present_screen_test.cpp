@@ -1,16 +1,13 @@
 // The screen as RGB pixels and PNG files of it.
 #include <gtest/gtest.h>
-
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
-
-#include <png.h>
-
-#include <cstring>
 
 #include "platform/fonts/fonts.h"
 #include "platform/machine.h"
@@ -31,7 +28,8 @@ pc::Framebuffer frameOf(int width, int height, std::initializer_list<uint8_t> fi
 
 std::string tempPath(const char* name) {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/tw_present_" + std::to_string(::getpid()) + "_" + name;
+    return std::string(dir != nullptr ? dir : "/tmp") + "/tw_present_" + std::to_string(::getpid()) + "_" +
+           name;
 }
 
 TEST(PresentPalette, StandardSixteenColours) {
@@ -55,7 +53,8 @@ TEST(PresentConvert, SixteenColourAdaptersUseThePalette) {
         frame.pixels[16] = 57;  // only the low four bits count: light blue
         std::vector<uint32_t> out(20, 0);
         pc::convertFramebuffer(frame, *adapter, out.data());
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(out[static_cast<size_t>(i)], pc::Palette16[i]) << name << " " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(out[static_cast<size_t>(i)], pc::Palette16[i]) << name << " " << i;
         EXPECT_EQ(out[16], pc::Palette16[9]) << name;
         EXPECT_EQ(out[17], pc::Palette16[0]) << name;
     }
@@ -85,15 +84,18 @@ int codeWithInkAndPaper(int start) {
             lit = lit || bits != 0;
             dark = dark || bits != 0xFF;
         }
-        if (lit && dark) return code;
+        if (lit && dark)
+            return code;
     }
     return -1;
 }
 
 TEST(PresentText, CellDrawnWithItsGlyphAndAttribute) {
     pc::TextScreen text;
-    for (auto& row : text.chars) for (auto& c : row) c = ' ';
-    for (auto& row : text.attrs) for (auto& a : row) a = 0x07;
+    for (auto& row : text.chars)
+        for (auto& c : row) c = ' ';
+    for (auto& row : text.attrs)
+        for (auto& a : row) a = 0x07;
     const int code = codeWithInkAndPaper('A');
     ASSERT_GE(code, 0);
     const int row = 24;
@@ -105,7 +107,8 @@ TEST(PresentText, CellDrawnWithItsGlyphAndAttribute) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 8; ++x) {
             const bool ink = (pc::fonts::Bitmap8x16[code][y] & (0x80 >> x)) != 0;
-            const uint32_t pixel = out[static_cast<size_t>(row * 16 + y) * pc::TextScreenWidth + column * 8 + x];
+            const uint32_t pixel =
+                out[static_cast<size_t>(row * 16 + y) * pc::TextScreenWidth + column * 8 + x];
             EXPECT_EQ(pixel, ink ? pc::Palette16[14] : pc::Palette16[1]) << "x " << x << " y " << y;
         }
     }
@@ -113,7 +116,8 @@ TEST(PresentText, CellDrawnWithItsGlyphAndAttribute) {
     const int neighbourX = (column - 1) * 8;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(out[static_cast<size_t>(row * 16 + y) * pc::TextScreenWidth + neighbourX + x], pc::Palette16[0]);
+            EXPECT_EQ(out[static_cast<size_t>(row * 16 + y) * pc::TextScreenWidth + neighbourX + x],
+                      pc::Palette16[0]);
         }
     }
 }
@@ -133,7 +137,8 @@ TEST(PresentScreen, ShowsTextScreenOrFramebufferByMode) {
     ASSERT_EQ(image.pixels.size(), 640u * 400u);
     int grey = 0;
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 8; ++x) grey += image.pixels[static_cast<size_t>(y) * 640 + x] == pc::Palette16[7];
+        for (int x = 0; x < 8; ++x)
+            grey += image.pixels[static_cast<size_t>(y) * 640 + x] == pc::Palette16[7];
     }
     EXPECT_GT(grey, 0);
 
@@ -187,7 +192,8 @@ TEST(PresentPng, FailuresAreReported) {
 }
 
 // Writes raw 8-bit samples in the given libpng format.
-bool writeRaw(const std::string& path, png_uint_32 format, int width, int height, const std::vector<uint8_t>& data) {
+bool writeRaw(const std::string& path, png_uint_32 format, int width, int height,
+              const std::vector<uint8_t>& data) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;

@@ -1,9 +1,8 @@
 // The SDL host running for real (under the virtual X display the test command provides, or SDL's
 // dummy video driver without one). Each run happens in a child process: the host owns the process's
 // SDL state and its quit path ends the process.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +31,8 @@ void report(const char* format, ...) {
     va_start(args, format);
     const int length = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    if (length > 0 && write(reportFd, line, static_cast<size_t>(std::min<int>(length, sizeof line - 1))) < 0) {
+    if (length > 0 &&
+        write(reportFd, line, static_cast<size_t>(std::min<int>(length, sizeof line - 1))) < 0) {
         _exit(99);
     }
 }
@@ -45,7 +45,8 @@ struct ChildRun {
 // Runs the program on the SDL host in a child process and collects what it reported.
 ChildRun runOnSdlHost(int (*program)(), const pc::HostOptions& options = {}) {
     int fds[2];
-    if (pipe(fds) != 0) return {};
+    if (pipe(fds) != 0)
+        return {};
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -54,7 +55,8 @@ ChildRun runOnSdlHost(int (*program)(), const pc::HostOptions& options = {}) {
         alarm(30);  // a host that never returns fails the test instead of hanging it
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
-        if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (std::getenv("DISPLAY") == nullptr)
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
         const int status = pc::runSdl(options, program);
         // No at-exit leak check in the child: the display libraries keep their caches to the end.
         _exit(status);
@@ -64,12 +66,14 @@ ChildRun runOnSdlHost(int (*program)(), const pc::HostOptions& options = {}) {
     char buffer[1024];
     for (;;) {
         const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) break;
+        if (got <= 0)
+            break;
         run.report.append(buffer, static_cast<size_t>(got));
     }
     close(fds[0]);
     int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
     return run;
 }
 
@@ -95,8 +99,8 @@ int typeAndRead() {
     const pc::SdlHostStats& stats = pc::sdlHostStats();
     report("title %s\n", stats.window != nullptr ? SDL_GetWindowTitle(stats.window) : "(none)");
     pushKeyDown(SDLK_UP);
-    pushText("\xC3\xA9");       // é
-    pushKeyDown(SDLK_F11);      // fullscreen: the host's, not the program's
+    pushText("\xC3\xA9");          // é
+    pushKeyDown(SDLK_F11);         // fullscreen: the host's, not the program's
     pushText("\xF0\x9F\x98\x80");  // an emoji: dropped
     pushKeyDown(SDLK_F9, KMOD_LALT);
     pushKeyDown(SDLK_RETURN);
@@ -129,7 +133,9 @@ TEST(SdlHost, KeysBeyondTheFifteenKeyBufferAreDropped) {
     EXPECT_NE(run.report.find("queued 15 dropped 5 buffered 15\n"), std::string::npos) << run.report;
 }
 
-unsigned long long presents() { return static_cast<unsigned long long>(pc::sdlHostStats().framesConverted); }
+unsigned long long presents() {
+    return static_cast<unsigned long long>(pc::sdlHostStats().framesConverted);
+}
 
 int drawAndWait() {
     int driver = pc::Detect;
@@ -226,7 +232,9 @@ TEST(SdlHost, AudioDeviceUnlessMutedWithTheSpeakerRecordedEitherWay) {
     int open = -1;
     int latencyMs = -1;
     size_t logged = 0;
-    ASSERT_EQ(std::sscanf(playing.report.c_str(), "open %d latency %d speaker log %zu", &open, &latencyMs, &logged), 3)
+    ASSERT_EQ(
+        std::sscanf(playing.report.c_str(), "open %d latency %d speaker log %zu", &open, &latencyMs, &logged),
+        3)
         << playing.report;
     EXPECT_EQ(open, 1);
     EXPECT_GT(latencyMs, 0);
@@ -261,11 +269,10 @@ TEST(SdlWindow, InitialSizeFollowsTheScaleOrFitsTheDisplay) {
         int adapterWidth, scale, usableWidth, usableHeight, width, height;
     };
     for (const Case& c : {
-             Case{640, 2, 0, 0, 1280, 960},       // --scale 2
-             Case{720, 1, 0, 0, 720, 540},        // Hercules is wider
+             Case{640, 2, 0, 0, 1280, 960},        // --scale 2
+             Case{720, 1, 0, 0, 720, 540},         // Hercules is wider
              Case{640, 0, 1920, 1080, 1280, 960},  // the largest multiple that fits
-             Case{1024, 0, 1920, 1080, 1024, 768},
-             Case{640, 0, 0, 0, 640, 480},        // display unknown
+             Case{1024, 0, 1920, 1080, 1024, 768}, Case{640, 0, 0, 0, 640, 480},  // display unknown
              Case{1024, 0, 1024, 600, 720, 540},  // too small even for one: a 4:3 part of it
          }) {
         int width = 0;

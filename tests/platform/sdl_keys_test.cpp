@@ -1,10 +1,10 @@
 // SDL key events to PC key codes, fed with synthetic events.
+#include "platform/hosts/sdl_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "platform/hosts/sdl_keys.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ std::vector<int> codes(const SDL_Event& event) {
     std::vector<int> out;
     for (int i = 0; i < mapping.count; ++i) {
         out.push_back(mapping.keys[i].ascii);
-        if (mapping.keys[i].ascii == 0) out.push_back(mapping.keys[i].scan);
+        if (mapping.keys[i].ascii == 0)
+            out.push_back(mapping.keys[i].scan);
     }
     return out;
 }
@@ -139,7 +140,9 @@ TEST(SdlKeys, TextInputGivesCodePage437Bytes) {
     EXPECT_TRUE(codes(textInput("\xF0\x9F\x98\x80")).empty());  // an emoji
     EXPECT_TRUE(codes(textInput("\xE2\x82\xAC")).empty());      // the euro sign
     // Broken UTF-8 costs only the broken bytes.
-    EXPECT_EQ(codes(textInput("\xC3" "b")), (Codes{'b'}));
+    EXPECT_EQ(codes(textInput("\xC3"
+                              "b")),
+              (Codes{'b'}));
     EXPECT_EQ(codes(textInput("\xE2\x82")), (Codes{}));
 }
 
@@ -157,7 +160,8 @@ TEST(SdlKeys, CodePageTableIsOneToOne) {
     int found = 0;
     for (uint32_t cp = 0xA0; cp < 0x2600; ++cp) {
         const int byte = pc::cp437FromUnicode(cp);
-        if (byte >= 128) ++found;
+        if (byte >= 128)
+            ++found;
     }
     EXPECT_EQ(found, 128);
     EXPECT_EQ(pc::cp437FromUnicode(0x7F), -1);

@@ -92,7 +92,8 @@ TEST(SdlSynth, FrequencyChangeKeepsThePhase) {
 }
 
 TEST(SdlSynth, BlockByBlockEqualsOneBlock) {
-    const std::vector<pc::SpeakerEvent> events = {{3, 523}, {40, 659}, {41, 0}, {47, 784}, {90, 0}, {95, 1047}};
+    const std::vector<pc::SpeakerEvent> events = {{3, 523},  {40, 659}, {41, 0},
+                                                  {47, 784}, {90, 0},   {95, 1047}};
     const size_t frames = Rate / 8;
     const std::vector<float> whole = render(events, frames);
 

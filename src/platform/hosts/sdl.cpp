@@ -57,15 +57,20 @@ struct SdlHost {
 SdlHost host;
 
 int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - host.start)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 host.start)
         .count();
 }
 
-int64_t calendarStartSeconds() { return host.calendarStart; }
+int64_t calendarStartSeconds() {
+    return host.calendarStart;
+}
 
 void setFullscreen(bool on) {
-    if (host.window == nullptr) return;
-    if (SDL_SetWindowFullscreen(host.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (host.window == nullptr)
+        return;
+    if (SDL_SetWindowFullscreen(host.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
     host.fullscreen = on;
     host.stats.fullscreen = on;
     SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
@@ -73,17 +78,22 @@ void setFullscreen(bool on) {
 }
 
 bool ensureTexture(int width, int height) {
-    if (host.texture != nullptr && host.textureWidth == width && host.textureHeight == height) return true;
-    if (host.texture != nullptr) SDL_DestroyTexture(host.texture);
-    host.texture =
-        SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (host.texture != nullptr && host.textureWidth == width && host.textureHeight == height)
+        return true;
+    if (host.texture != nullptr)
+        SDL_DestroyTexture(host.texture);
+    host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+    if (host.texture != nullptr)
+        SDL_SetTextureScaleMode(host.texture, SDL_ScaleModeNearest);
     host.textureWidth = host.texture != nullptr ? width : 0;
     host.textureHeight = host.texture != nullptr ? height : 0;
     return host.texture != nullptr;
 }
 
 void present() {
-    if (host.renderer == nullptr) return;
+    if (host.renderer == nullptr)
+        return;
     const Machine& m = machine();
     Shown now;
     now.valid = true;
@@ -97,11 +107,14 @@ void present() {
                          was.height != now.height ||
                          (now.textMode ? was.textGeneration != now.textGeneration
                                        : was.frameGeneration != now.frameGeneration);
-    if (!changed && !host.redraw) return;
+    if (!changed && !host.redraw)
+        return;
     if (changed) {
         renderScreen(m, host.image);
-        if (host.image.width <= 0 || host.image.height <= 0) return;
-        if (!ensureTexture(host.image.width, host.image.height)) return;
+        if (host.image.width <= 0 || host.image.height <= 0)
+            return;
+        if (!ensureTexture(host.image.width, host.image.height))
+            return;
         SDL_UpdateTexture(host.texture, nullptr, host.image.pixels.data(), host.image.width * 4);
         ++host.stats.framesConverted;
     }
@@ -113,7 +126,8 @@ void present() {
     const SDL_Rect area = sdlDisplayArea(outputWidth, outputHeight);
     SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
     SDL_RenderClear(host.renderer);
-    if (host.texture != nullptr) SDL_RenderCopy(host.renderer, host.texture, nullptr, &area);
+    if (host.texture != nullptr)
+        SDL_RenderCopy(host.renderer, host.texture, nullptr, &area);
     SDL_RenderPresent(host.renderer);
     ++host.stats.framesPresented;
 }
@@ -131,25 +145,37 @@ void queueKeys(const SdlKeyMapping& mapping) {
 void handleEvent(const SDL_Event& event) {
     switch (event.type) {
         // Closing the (only) window arrives as SDL_QUIT; its window event is not a second request.
-        case SDL_QUIT: handleQuitRequest();
+        case SDL_QUIT:
+            handleQuitRequest();
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
                 host.redraw = true;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
+            host.shown.valid = false;
+            break;  // the texture's contents are gone
         case SDL_RENDER_DEVICE_RESET:
-            host.shown.valid = false;  // the texture's contents are gone
+            // The texture itself is gone: make a new one at the next wait.
+            if (host.texture != nullptr)
+                SDL_DestroyTexture(host.texture);
+            host.texture = nullptr;
+            host.textureWidth = 0;
+            host.textureHeight = 0;
+            host.shown.valid = false;
             break;
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT: {
             const SdlKeyMapping mapping = mapSdlEvent(event);
-            if (mapping.toggleFullscreen) setFullscreen(!host.fullscreen);
+            if (mapping.toggleFullscreen)
+                setFullscreen(!host.fullscreen);
             queueKeys(mapping);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -157,21 +183,24 @@ void handleEvent(const SDL_Event& event) {
 void service() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
-    if (quitSignalled()) handleQuitRequest();
+    if (quitSignalled())
+        handleQuitRequest();
     present();
     sdlAudioIdle(nowMs());
 }
 
 void sleepForEvent(int timeoutMs) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, std::max(1, timeoutMs)) != 0) handleEvent(event);
+    if (SDL_WaitEventTimeout(&event, std::max(1, timeoutMs)) != 0)
+        handleEvent(event);
 }
 
 void waitUntil(int64_t ms) {
     for (;;) {
         service();
         const int64_t remaining = ms - nowMs();
-        if (remaining <= 0) return;
+        if (remaining <= 0)
+            return;
         sleepForEvent(static_cast<int>(std::min<int64_t>(remaining, QuitCheckMs)));
     }
 }
@@ -179,7 +208,8 @@ void waitUntil(int64_t ms) {
 void waitForKey() {
     for (;;) {
         service();
-        if (machine().keys.count > 0) return;
+        if (machine().keys.count > 0)
+            return;
         sleepForEvent(QuitCheckMs);
     }
 }
@@ -189,17 +219,23 @@ void pollKeys() {
     // A program that does nothing but ask whether a key is waiting would spin a core; asking again
     // within a millisecond costs that millisecond of sleep on the event queue instead.
     const int64_t now = nowMs();
-    if (machine().keys.count == 0 && host.lastPollMs >= 0 && now - host.lastPollMs < 1) sleepForEvent(1);
+    if (machine().keys.count == 0 && host.lastPollMs >= 0 && now - host.lastPollMs < 1)
+        sleepForEvent(1);
     host.lastPollMs = nowMs();
 }
 
-void speaker(int64_t ms, int hertz) { sdlAudioSpeaker(ms, hertz); }
+void speaker(int64_t ms, int hertz) {
+    sdlAudioSpeaker(ms, hertz);
+}
 
 void shutDown() {
     sdlAudioClose();
-    if (host.texture != nullptr) SDL_DestroyTexture(host.texture);
-    if (host.renderer != nullptr) SDL_DestroyRenderer(host.renderer);
-    if (host.window != nullptr) SDL_DestroyWindow(host.window);
+    if (host.texture != nullptr)
+        SDL_DestroyTexture(host.texture);
+    if (host.renderer != nullptr)
+        SDL_DestroyRenderer(host.renderer);
+    if (host.window != nullptr)
+        SDL_DestroyWindow(host.window);
     host.texture = nullptr;
     host.renderer = nullptr;
     host.window = nullptr;
@@ -230,23 +266,29 @@ const Host SdlHostTable = [] {
 
 bool openWindow(const HostOptions& options, const Adapter& adapter) {
     SDL_Rect usable = {0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = SDL_Rect{0, 0, 0, 0};
     int width = 0;
     int height = 0;
     sdlInitialWindowSize(adapter.width, options.scale, usable.w, usable.h, width, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    host.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (host.window == nullptr) return false;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    host.window =
+        SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (host.window == nullptr)
+        return false;
     host.fullscreen = options.fullscreen;
     host.stats.fullscreen = options.fullscreen;
     host.stats.window = host.window;
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    if (options.fullscreen)
+        SDL_ShowCursor(SDL_DISABLE);
     SDL_SetWindowMinimumSize(host.window, 160, 120);
     // Nearest-sample scaling keeps the pixels crisp at any size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
-    if (host.renderer == nullptr) host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+    if (host.renderer == nullptr)
+        host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
     return host.renderer != nullptr;
 }
 
@@ -254,7 +296,8 @@ bool openWindow(const HostOptions& options, const Adapter& adapter) {
 
 SDL_Rect sdlDisplayArea(int outputWidth, int outputHeight) {
     SDL_Rect area = {0, 0, 0, 0};
-    if (outputWidth <= 0 || outputHeight <= 0) return area;
+    if (outputWidth <= 0 || outputHeight <= 0)
+        return area;
     area.w = outputWidth;
     area.h = outputWidth * 3 / 4;
     if (area.h > outputHeight) {
@@ -295,7 +338,9 @@ void sdlInitialWindowSize(int adapterWidth, int scale, int usableWidth, int usab
     height = std::max(120, area.h);
 }
 
-const SdlHostStats& sdlHostStats() { return host.stats; }
+const SdlHostStats& sdlHostStats() {
+    return host.stats;
+}
 
 int runSdl(const HostOptions& options, int (*program)()) {
     const Adapter* adapter = findAdapter(options.adapter.c_str());
@@ -328,7 +373,8 @@ int runSdl(const HostOptions& options, int (*program)()) {
         return 1;
     }
     // Muted, no device is opened at all: the speaker's events are still recorded and timed the same.
-    if (!options.mute) sdlAudioOpen(nowMs);
+    if (!options.mute)
+        sdlAudioOpen(nowMs);
     SDL_StartTextInput();
     host.redraw = true;
     present();

@@ -70,7 +70,8 @@ bool openDevice() {
     SDL_zero(obtained);
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
         nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device == 0) return false;
+    if (device == 0)
+        return false;
     audio.device = device;
     audio.bufferFrames = obtained.samples;
     // One block plus a margin for the callback's scheduling jitter.
@@ -85,7 +86,8 @@ bool openDevice() {
 }
 
 void closeDevice() {
-    if (audio.device == 0) return;
+    if (audio.device == 0)
+        return;
     SDL_CloseAudioDevice(audio.device);
     audio.device = 0;
     audio.pending.clear();
@@ -95,7 +97,8 @@ void closeDevice() {
 
 bool sdlAudioOpen(int64_t (*nowMs)()) {
     sdlAudioClose();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     audio.nowMs = nowMs;
     if (!openDevice()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -107,11 +110,14 @@ bool sdlAudioOpen(int64_t (*nowMs)()) {
 }
 
 void sdlAudioSpeaker(int64_t ms, int hertz) {
-    if (!audio.available) return;
+    if (!audio.available)
+        return;
     audio.lastEventMs = ms;
     if (audio.device == 0) {
-        if (hertz <= 0) return;  // already silent
-        if (!openDevice()) return;
+        if (hertz <= 0)
+            return;  // already silent
+        if (!openDevice())
+            return;
     }
     SDL_LockAudioDevice(audio.device);
     audio.pending.push_back(SpeakerEvent{ms, hertz});
@@ -119,15 +125,18 @@ void sdlAudioSpeaker(int64_t ms, int hertz) {
 }
 
 void sdlAudioIdle(int64_t nowMs) {
-    if (audio.device == 0 || nowMs - audio.lastEventMs < IdleCloseMs) return;
+    if (audio.device == 0 || nowMs - audio.lastEventMs < IdleCloseMs)
+        return;
     SDL_LockAudioDevice(audio.device);
     const bool silent = audio.pending.empty() && !audio.synth.on && audio.synth.envelope <= 0.0;
     SDL_UnlockAudioDevice(audio.device);
-    if (silent) closeDevice();
+    if (silent)
+        closeDevice();
 }
 
 void sdlAudioClose() {
-    if (!audio.available) return;
+    if (!audio.available)
+        return;
     closeDevice();
     audio.available = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

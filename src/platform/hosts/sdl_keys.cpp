@@ -22,15 +22,16 @@ constexpr uint16_t Cp437Upper[128] = {
 // Scan codes of the US keyboard for the printable ASCII characters (32 to 126); a shifted character
 // shares the scan code of its key.
 constexpr uint8_t AsciiScan[95] = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  //  !"#$%&'()*+,-./
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,                                      // 0-9
-    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                                                        // :;<=>?@
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,                    // A-M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                    // N-Z
-    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                                              // [\]^_`
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,                    // a-m
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                    // n-z
-    0x1A, 0x2B, 0x1B, 0x29,                                                                          // {|}~
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33,
+    0x0C, 0x34, 0x35,                                                              //  !"#$%&'()*+,-./
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,                    // 0-9
+    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                                      // :;<=>?@
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // A-M
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // N-Z
+    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                            // [\]^_`
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // a-m
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // n-z
+    0x1A, 0x2B, 0x1B, 0x29,                                                        // {|}~
 };
 
 // Scan codes of the keys the BIOS reports as extended (character 0).
@@ -45,10 +46,10 @@ enum ExtendedScan : uint8_t {
     ScanPgDn = 81,
     ScanIns = 82,
     ScanDel = 83,
-    ScanF1 = 59,         // F1 to F10: 59 to 68
-    ScanShiftF1 = 84,    // 84 to 93
-    ScanCtrlF1 = 94,     // 94 to 103
-    ScanAltF1 = 104,     // 104 to 113 (Alt-F9 is 112)
+    ScanF1 = 59,       // F1 to F10: 59 to 68
+    ScanShiftF1 = 84,  // 84 to 93
+    ScanCtrlF1 = 94,   // 94 to 103
+    ScanAltF1 = 104,   // 104 to 113 (Alt-F9 is 112)
     ScanShiftTab = 15,
     ScanCtrlLeft = 115,
     ScanCtrlRight = 116,
@@ -59,54 +60,87 @@ enum ExtendedScan : uint8_t {
 };
 
 void add(SdlKeyMapping& mapping, uint8_t ascii, uint8_t scan) {
-    if (mapping.count >= SdlKeyMapping::Capacity) return;
+    if (mapping.count >= SdlKeyMapping::Capacity)
+        return;
     mapping.keys[mapping.count].ascii = ascii;
     mapping.keys[mapping.count].scan = scan;
     ++mapping.count;
 }
 
-uint8_t scanOfAscii(int code) { return (code >= 32 && code <= 126) ? AsciiScan[code - 32] : 0; }
+uint8_t scanOfAscii(int code) {
+    return (code >= 32 && code <= 126) ? AsciiScan[code - 32] : 0;
+}
 
 // The cursor-block key a key stands for (the gray keys always, the keypad with Num Lock off); 0 if none.
 uint8_t cursorScan(SDL_Keycode sym, bool numLock) {
     switch (sym) {
-        case SDLK_UP: return ScanUp;
-        case SDLK_DOWN: return ScanDown;
-        case SDLK_LEFT: return ScanLeft;
-        case SDLK_RIGHT: return ScanRight;
-        case SDLK_HOME: return ScanHome;
-        case SDLK_END: return ScanEnd;
-        case SDLK_PAGEUP: return ScanPgUp;
-        case SDLK_PAGEDOWN: return ScanPgDn;
-        case SDLK_INSERT: return ScanIns;
-        case SDLK_DELETE: return ScanDel;
-        default: break;
+        case SDLK_UP:
+            return ScanUp;
+        case SDLK_DOWN:
+            return ScanDown;
+        case SDLK_LEFT:
+            return ScanLeft;
+        case SDLK_RIGHT:
+            return ScanRight;
+        case SDLK_HOME:
+            return ScanHome;
+        case SDLK_END:
+            return ScanEnd;
+        case SDLK_PAGEUP:
+            return ScanPgUp;
+        case SDLK_PAGEDOWN:
+            return ScanPgDn;
+        case SDLK_INSERT:
+            return ScanIns;
+        case SDLK_DELETE:
+            return ScanDel;
+        default:
+            break;
     }
-    if (numLock) return 0;  // the keypad types digits, which arrive as text
+    if (numLock)
+        return 0;  // the keypad types digits, which arrive as text
     switch (sym) {
-        case SDLK_KP_8: return ScanUp;
-        case SDLK_KP_2: return ScanDown;
-        case SDLK_KP_4: return ScanLeft;
-        case SDLK_KP_6: return ScanRight;
-        case SDLK_KP_7: return ScanHome;
-        case SDLK_KP_1: return ScanEnd;
-        case SDLK_KP_9: return ScanPgUp;
-        case SDLK_KP_3: return ScanPgDn;
-        case SDLK_KP_0: return ScanIns;
-        case SDLK_KP_PERIOD: return ScanDel;
-        default: return 0;
+        case SDLK_KP_8:
+            return ScanUp;
+        case SDLK_KP_2:
+            return ScanDown;
+        case SDLK_KP_4:
+            return ScanLeft;
+        case SDLK_KP_6:
+            return ScanRight;
+        case SDLK_KP_7:
+            return ScanHome;
+        case SDLK_KP_1:
+            return ScanEnd;
+        case SDLK_KP_9:
+            return ScanPgUp;
+        case SDLK_KP_3:
+            return ScanPgDn;
+        case SDLK_KP_0:
+            return ScanIns;
+        case SDLK_KP_PERIOD:
+            return ScanDel;
+        default:
+            return 0;
     }
 }
 
 uint8_t withCtrl(uint8_t scan) {
     switch (scan) {
-        case ScanLeft: return ScanCtrlLeft;
-        case ScanRight: return ScanCtrlRight;
-        case ScanHome: return ScanCtrlHome;
-        case ScanEnd: return ScanCtrlEnd;
-        case ScanPgUp: return ScanCtrlPgUp;
-        case ScanPgDn: return ScanCtrlPgDn;
-        default: return scan;
+        case ScanLeft:
+            return ScanCtrlLeft;
+        case ScanRight:
+            return ScanCtrlRight;
+        case ScanHome:
+            return ScanCtrlHome;
+        case ScanEnd:
+            return ScanCtrlEnd;
+        case ScanPgUp:
+            return ScanCtrlPgUp;
+        case ScanPgDn:
+            return ScanCtrlPgDn;
+        default:
+            return scan;
     }
 }
 
@@ -150,9 +184,11 @@ uint32_t nextCodePoint(const char* text, size_t size, size_t& i) {
 }  // namespace
 
 int cp437FromUnicode(uint32_t codePoint) {
-    if (codePoint >= 32 && codePoint <= 126) return static_cast<int>(codePoint);
+    if (codePoint >= 32 && codePoint <= 126)
+        return static_cast<int>(codePoint);
     for (int i = 0; i < 128; ++i) {
-        if (Cp437Upper[i] == codePoint) return 128 + i;
+        if (Cp437Upper[i] == codePoint)
+            return 128 + i;
     }
     return -1;
 }
@@ -178,9 +214,15 @@ SdlKeyMapping mapKeyDown(const SDL_KeyboardEvent& key) {
     }
     switch (sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: add(mapping, 13, 0x1C); return mapping;
-        case SDLK_ESCAPE: add(mapping, 27, 0x01); return mapping;
-        case SDLK_BACKSPACE: add(mapping, 8, 0x0E); return mapping;
+        case SDLK_KP_ENTER:
+            add(mapping, 13, 0x1C);
+            return mapping;
+        case SDLK_ESCAPE:
+            add(mapping, 27, 0x01);
+            return mapping;
+        case SDLK_BACKSPACE:
+            add(mapping, 8, 0x0E);
+            return mapping;
         case SDLK_TAB:
             if (shift) {
                 add(mapping, 0, ScanShiftTab);
@@ -188,7 +230,8 @@ SdlKeyMapping mapKeyDown(const SDL_KeyboardEvent& key) {
                 add(mapping, 9, 0x0F);
             }
             return mapping;
-        default: break;
+        default:
+            break;
     }
     if (const uint8_t scan = cursorScan(sym, numLock); scan != 0) {
         add(mapping, 0, ctrl ? withCtrl(scan) : scan);
@@ -209,15 +252,18 @@ SdlKeyMapping mapTextInput(const SDL_TextInputEvent& text) {
     size_t i = 0;
     while (i < size) {
         const int code = cp437FromUnicode(nextCodePoint(text.text, size, i));
-        if (code < 0) continue;
+        if (code < 0)
+            continue;
         add(mapping, static_cast<uint8_t>(code), scanOfAscii(code));
     }
     return mapping;
 }
 
 SdlKeyMapping mapSdlEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN) return mapKeyDown(event.key);
-    if (event.type == SDL_TEXTINPUT) return mapTextInput(event.text);
+    if (event.type == SDL_KEYDOWN)
+        return mapKeyDown(event.key);
+    if (event.type == SDL_TEXTINPUT)
+        return mapTextInput(event.text);
     return SdlKeyMapping{};
 }
 
