@@ -21,8 +21,9 @@ struct Host {
     void (*pollKeys)() = nullptr;
     // The speaker changed at the given time (hertz 0: off).
     void (*speaker)(int64_t ms, int hertz) = nullptr;
-    // Ends the run with the status after the at-exit routines have run; never returns.
-    [[noreturn]] void (*terminate)(int status) = nullptr;
+    // Ends the run with the status after the at-exit routines have run; must never return (the
+    // attribute cannot be put on a pointer, so exit() ends the process itself should it return).
+    void (*terminate)(int status) = nullptr;
 };
 
 }  // namespace pc
