@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "activities/clock_face.h"
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/session.h"
 
@@ -156,4 +158,85 @@ TEST(ClockFace, SmileIsDrawnInsideTheDial) {
     for (int colour = 1; colour < 16; ++colour) lit += countPixels(result.frame, 0, 0, 639, 479, colour);
     EXPECT_GT(lit, 0);
     EXPECT_EQ(lit, countPixels(result.frame, Cx - 150, Cy - 150, Cx + 150, Cy + 150, 62 & 15));
+}
+
+TEST(ClockFace, SidePointsFollowTheWayTheHandPoints) {
+    // Hands pointing mostly up or down get side lines from 3 (hour) or 2 (minute) pixels left and right
+    // of the centre; the others from above and below. Ten pixels out from the centre those thick side
+    // lines stand clear of the centre line and the centre circle.
+    struct Case {
+        const char* name;
+        bool hour;
+        int value;
+        int x1, y1, x2, y2;  // two pixels only the side lines light
+    };
+    const std::vector<Case> cases = {
+        {"hour 12", true, 12, Cx - 4, Cy - 10, Cx + 4, Cy - 10},
+        {"hour 6", true, 6, Cx - 4, Cy + 10, Cx + 4, Cy + 10},
+        {"hour 3", true, 3, Cx + 10, Cy - 4, Cx + 10, Cy + 4},
+        {"hour 9", true, 9, Cx - 10, Cy - 4, Cx - 10, Cy + 4},
+        {"minute 0", false, 0, Cx - 3, Cy - 10, Cx + 3, Cy - 10},
+        {"minute 3", false, 3, Cx + 10, Cy - 3, Cx + 10, Cy + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static Case current;
+        current = c;
+        SessionResult result = draw([]() {
+            if (current.hour) {
+                drawHourHand(1, Cx, Cy, 150, current.value, 0);
+            } else {
+                drawMinuteHand(1, Cx, Cy, 150, current.value);
+            }
+        });
+        EXPECT_EQ(countPixels(result.frame, c.x1, c.y1, c.x1, c.y1, 60 & 15), 1);
+        EXPECT_EQ(countPixels(result.frame, c.x2, c.y2, c.x2, c.y2, 60 & 15), 1);
+    }
+}
+
+TEST(ClockFace, SmileGeometryOnARadiusOf150) {
+    // Eyes 50 pixels either side with their rings (radii 12 and 6) 33 above the centre; brows of radius
+    // 37 above (cx +- 50, cy - 18) and (cx +- 50, cy - 30), lids below (cx +- 50, cy - 50); the mouth of
+    // radius 75 about the centre from 210 to 336 degrees and of radius 100 about (cx, cy - 30).
+    SessionResult result = draw([]() { drawClockSmile(Cx, Cy, 150); });
+    const int yellow = 62 & 15;
+    auto lit = [&](int x, int y) { return countPixels(result.frame, x, y, x, y, yellow) == 1; };
+    for (int eye : {Cx - 50, Cx + 50}) {
+        SCOPED_TRACE(eye);
+        EXPECT_TRUE(lit(eye + 12, Cy - 33));
+        EXPECT_TRUE(lit(eye - 12, Cy - 33));
+        EXPECT_TRUE(lit(eye + 6, Cy - 33));
+        EXPECT_FALSE(lit(eye, Cy - 33));
+        EXPECT_TRUE(lit(eye, Cy - 18 - 37));
+        EXPECT_TRUE(lit(eye, Cy - 30 - 37));
+        EXPECT_TRUE(lit(eye, Cy - 50 + 37));
+    }
+    EXPECT_TRUE(lit(Cx, Cy + 75));
+    EXPECT_TRUE(lit(Cx, Cy - 30 + 100));
+    EXPECT_FALSE(lit(Cx - 70, Cy + 26));  // 200 degrees on the inner mouth: before its start at 210
+}
+
+TEST(ClockFace, EveryRoutineLeavesThinLinesInTheForegroundColour) {
+    void (*const routines[])() = {
+        []() { drawClockFace(Cx, Cy, 150, 4); },
+        []() { drawHourHand(1, Cx, Cy, 150, 4, 15); },
+        []() { drawHourHand(0, Cx, Cy, 150, 4, 15); },
+        []() { drawMinuteHand(1, Cx, Cy, 150, 7); },
+        []() { drawMinuteHand(0, Cx, Cy, 150, 7); },
+        []() { drawClockSmile(Cx, Cy, 150); },
+    };
+    for (size_t i = 0; i < std::size(routines); ++i) {
+        SCOPED_TRACE(i);
+        draw(routines[i]);
+        const pc::GraphicsState& g = pc::machine().graphics;
+        EXPECT_EQ(g.colour, 63);
+        EXPECT_EQ(g.lineThickness, pc::NormWidth);
+    }
+    // The dial leaves its numerals' text scale and centred justification.
+    draw([]() { drawClockFace(Cx, Cy, 150, 4); });
+    const pc::GraphicsState& g = pc::machine().graphics;
+    EXPECT_EQ(g.justifyH, pc::CenterText);
+    EXPECT_EQ(g.justifyV, pc::VCenterText);
+    EXPECT_EQ(g.userMultX, 36);
+    EXPECT_EQ(g.userMultY, 52);
 }

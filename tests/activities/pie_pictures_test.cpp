@@ -7,6 +7,7 @@
 #include "activities/pie_pictures.h"
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/session.h"
 #include "toolkit/layout.h"
@@ -121,4 +122,65 @@ TEST(PiePictures, FractionBarIsTwiceTheDenominatorsWidth) {
         widths[i] = lit;
     }
     EXPECT_GT(widths[1], widths[0]);
+}
+
+TEST(PiePictures, TheOutlinePassEmptiesEverySlice) {
+    // Over a white screen the pie's slices are emptied to black, the first one then shaded in the
+    // foreground colour; the fill style is left at the shading.
+    SessionResult result = runSession("", []() {
+        resetProgramState();
+        setupGraphics();
+        pc::setfillstyle(pc::SolidFill, 15);
+        pc::bar(0, 0, 639, 479);
+        setColourIfColourMode(60);
+        pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
+        drawPie(Cx, Cy, Radius, 1, 4);
+        return 0;
+    });
+    for (double angle : {135.0, 225.0, 315.0}) {
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(shadingAt(result, angle), 0);
+    }
+    int shaded = shadingAt(result, 45);
+    EXPECT_GT(shaded, 0);
+    EXPECT_LT(shaded, 81);  // a pattern, not solid
+    EXPECT_EQ(countPixels(result.frame, Cx + Radius + 5, Cy, Cx + Radius + 5, Cy, 15), 1);  // outside: untouched
+    const pc::GraphicsState& g = pc::machine().graphics;
+    EXPECT_EQ(g.fillPattern, pc::InterleaveFill);
+    EXPECT_EQ(g.fillColour, 63);
+}
+
+TEST(PiePictures, FractionLabelCentresBothNumbersOverTheBar) {
+    // At (200, 240): the numerator three quarters of the denominator's height above the bar, the
+    // denominator half its height below, both centred on x = 200 + its width; thin lines afterwards.
+    static int width = 0;
+    static int height = 0;
+    SessionResult result = runSession("", []() {
+        resetProgramState();
+        setupGraphics();
+        state.unitX = 10;
+        state.unitY = 10;
+        setTextScale(4);
+        pc::settextjustify(pc::LeftText, pc::TopText);
+        width = pc::textwidth("12");
+        height = pc::textheight("12");
+        drawFractionLabel(20, 24, "5", "12");
+        return 0;
+    });
+    // A height where three quarters taken after the division differ from three quarters taken before.
+    ASSERT_NE(height / 4 * 3, height * 3 / 4);
+    std::vector<testing_support::TraceEvent> texts = testing_support::eventsOf(result, "text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text.at("s"), "5");
+    EXPECT_EQ(texts[0].number.at("x"), 200 + width);
+    EXPECT_EQ(texts[0].number.at("y"), 240 - height / 4 * 3);
+    EXPECT_EQ(texts[1].text.at("s"), "12");
+    EXPECT_EQ(texts[1].number.at("x"), 200 + width);
+    EXPECT_EQ(texts[1].number.at("y"), 240 + height / 2);
+    for (const auto& text : texts) {
+        EXPECT_EQ(text.number.at("hj"), 1);
+        EXPECT_EQ(text.number.at("vj"), 1);
+        EXPECT_EQ(text.number.at("mx"), 36);  // the caller's text style
+    }
+    EXPECT_EQ(pc::machine().graphics.lineThickness, pc::NormWidth);
 }
