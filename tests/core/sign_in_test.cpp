@@ -361,6 +361,11 @@ TEST(SignInScreens, TonesAndPauses) {
     EXPECT_GE(lastLine - notice.endMs, 1900);
     EXPECT_LE(lastLine - notice.endMs, 2010);
     EXPECT_EQ(tones[3 + 3 * 69 + 1].hertz, 340);  // the offer again from slot 0
+    // "Hello again" ends with its tune and a pause of 10 speed units; a new student's greeting with
+    // the tune alone.
+    EXPECT_GE(full.endMs - tones.back().endMs, 930);
+    EXPECT_LE(full.endMs - tones.back().endMs, 1000);
+    EXPECT_LT(entry.endMs - toneSpans(entry).back().endMs, 55);
 }
 
 TEST(SignInScreens, TheTypedFirstNameIsErasedBeforeTheLastNamePrompt) {
