@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -128,7 +129,7 @@ Script makeScript(unsigned seed, int burstCount) {
 }
 
 // The records a run starts from, chosen by the seed: every sign-in path has its own.
-enum class Start { NoStudents, TwoWithAGap, Full, LineFeedsAndLongNames, Count };
+enum class Start { NoStudents, TwoWithAGap, Full, LineFeedsAndLongNames, Garbage, Count };
 
 const char* startName(Start start) {
     switch (start) {
@@ -136,11 +137,12 @@ const char* startName(Start start) {
         case Start::TwoWithAGap: return "students in slots 0 and 2";
         case Start::Full: return "three students";
         case Start::LineFeedsAndLongNames: return "levels and counts of 10, names of 17 characters";
+        case Start::Garbage: return "random bytes (names without NULs, wild levels)";
         default: return "?";
     }
 }
 
-void startingRecords(Start start, StudentRecord (&records)[StudentSlotCount]) {
+void startingRecords(Start start, unsigned seed, StudentRecord (&records)[StudentSlotCount]) {
     resetProgramState();
     for (int slot = 0; slot < StudentSlotCount; ++slot) resetStudentRecord(slot);
     auto name = [](StudentRecord& r, const char* first, const char* last) {
@@ -161,6 +163,15 @@ void startingRecords(Start start, StudentRecord (&records)[StudentSlotCount]) {
             name(state.records[1], "Abcdefghijklmnopq", "Rstuvwxyzabcdefgh");
             for (SkillCategory& c : state.records[1].categories) c = SkillCategory{10, 10, 0x0A0A};
             break;
+        case Start::Garbage: {
+            std::mt19937 rng(seed);
+            uint8_t image[RecordsImageBytes];
+            for (uint8_t& b : image) b = static_cast<uint8_t>(rng());
+            // Half of these runs find slot 0 free and sign a new student up over the garbage.
+            if (seed % 2 == 0) image[0] = 0;
+            decodeRecords(image, state.records);
+            break;
+        }
         default:
             break;
     }
@@ -201,6 +212,12 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 constexpr int64_t StartUpCeilingMs = 30'000;
 constexpr int64_t PerKeyCeilingMs = 30'000;
 
+int environmentNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    return std::max(0, std::atoi(text));
+}
+
 struct Adapter {
     const char* name;
     unsigned seedBase;
@@ -209,23 +226,37 @@ struct Adapter {
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
                              public ::testing::WithParamInterface<Adapter> {};
 
-// Fields the menus and the sign-in never touch: they must come back from the file as they went in.
-void expectUntouchedFieldsKept(const StudentRecord& before, const StudentRecord& after, int slot) {
-    EXPECT_EQ(0, std::memcmp(before.problemNames, after.problemNames, sizeof before.problemNames)) << "slot " << slot;
-    EXPECT_EQ(0, std::memcmp(before.encouragingWords, after.encouragingWords, sizeof before.encouragingWords))
-        << "slot " << slot;
-    EXPECT_EQ(before.reserved1, after.reserved1) << "slot " << slot;
-    EXPECT_EQ(before.reserved2, after.reserved2) << "slot " << slot;
+// A text field the run rewrote ends inside its field; one it left alone may stay as damaged as it came.
+void expectRewrittenFieldEnds(const char* before, const char* after, int width, const char* what, int slot) {
+    if (std::memcmp(before, after, static_cast<size_t>(width)) == 0) return;
+    EXPECT_NE(std::memchr(after, 0, static_cast<size_t>(width)), nullptr) << what << " of slot " << slot;
+}
+
+// The phrases and reserved words are only ever carried, or put back to their reset values together
+// with the whole record when a student is deleted.
+void expectCarriedFieldsKept(const StudentRecord& before, const StudentRecord& after, int slot) {
+    StudentRecord saved[StudentSlotCount];
+    std::memcpy(saved, state.records, sizeof saved);
+    resetStudentRecord(0);
+    const StudentRecord reset = state.records[0];
+    std::memcpy(state.records, saved, sizeof saved);
+    auto carried = [&](const StudentRecord& from) {
+        return std::memcmp(from.encouragingWords, after.encouragingWords, sizeof after.encouragingWords) == 0 &&
+               from.reserved1 == after.reserved1 && from.reserved2 == after.reserved2;
+    };
+    EXPECT_TRUE(carried(before) || carried(reset)) << "phrases or reserved words of slot " << slot << " changed";
 }
 
 TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile) {
     const Adapter adapter = GetParam();
-    // Sized so that the six adapters together stay well inside 20 s in a sanitizer build.
-    constexpr int RunsPerAdapter = 60;
+    // Sized so that the six adapters together stay well inside 20 s in a sanitizer build; a longer soak
+    // sets TALLYWHIRL_MASH_RUNS (and TALLYWHIRL_MASH_SEED to move to other seeds).
+    const int runsPerAdapter = environmentNumber("TALLYWHIRL_MASH_RUNS", 60);
+    const unsigned seedBase = adapter.seedBase + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
     std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
 
-    for (int run = 0; run < RunsPerAdapter; ++run) {
-        const unsigned seed = adapter.seedBase + static_cast<unsigned>(run);
+    for (int run = 0; run < runsPerAdapter; ++run) {
+        const unsigned seed = seedBase + static_cast<unsigned>(run);
         const auto start = static_cast<Start>(run % static_cast<int>(Start::Count));
         // Short scripts run out in the sign-in or the menus; long ones mostly reach the goodbye.
         const int bursts = 2 + static_cast<int>(seed % 7) * 6;
@@ -235,7 +266,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
 
         startAfresh();
         StudentRecord original[StudentSlotCount];
-        startingRecords(start, original);
+        startingRecords(start, seed, original);
         const Bytes originalFile = robustness::storedFileOf(original);
         robustness::writeBytes(path, originalFile);
 
@@ -272,20 +303,20 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"})
             << "a save left a temporary file behind";
 
-        // The file loads back as a complete image with every name ending inside its field.
+        // The file loads back as the complete image, and every name the run wrote ends inside its field.
         resetProgramState();
         ASSERT_TRUE(loadRecords());
         EXPECT_TRUE(robustness::sameBytes(robustness::storedFileOf(state.records), finalFile));
         for (int slot = 0; slot < StudentSlotCount; ++slot) {
-            const StudentRecord& r = state.records[slot];
-            EXPECT_NE(std::memchr(r.firstName, 0, NameFieldBytes), nullptr) << "slot " << slot;
-            EXPECT_NE(std::memchr(r.lastName, 0, NameFieldBytes), nullptr) << "slot " << slot;
-            expectUntouchedFieldsKept(original[slot], r, slot);
-            for (int k = 0; k < CategorySlotCount; ++k) {
-                // Nothing behind the menus scores yet, so only the sign-in may change a record.
-                EXPECT_EQ(r.categories[k].level, original[slot].categories[k].level) << "slot " << slot;
-                EXPECT_EQ(r.categories[k].correct, original[slot].categories[k].correct) << "slot " << slot;
+            const StudentRecord& before = original[slot];
+            const StudentRecord& after = state.records[slot];
+            expectRewrittenFieldEnds(before.firstName, after.firstName, NameFieldBytes, "first name", slot);
+            expectRewrittenFieldEnds(before.lastName, after.lastName, NameFieldBytes, "last name", slot);
+            for (int i = 0; i < ProblemNameCount; ++i) {
+                expectRewrittenFieldEnds(before.problemNames[i], after.problemNames[i], ProblemNameBytes,
+                                         "word-problem name", slot);
             }
+            expectCarriedFieldsKept(before, after, slot);
         }
         if (HasFatalFailure() || HasNonfatalFailure()) return;
     }
@@ -332,7 +363,7 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
 
     StudentRecord original[StudentSlotCount];
-    startingRecords(Start::NoStudents, original);
+    startingRecords(Start::NoStudents, 0, original);
     robustness::writeBytes(path, robustness::storedFileOf(original));
     testing_support::SessionOptions options;
     options.adapter = adapter.name;
