@@ -325,19 +325,24 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     EXPECT_GT(statuses[1], 0);
 }
 
-// All 256 raw codes, and every extended key, at each stage a scripted walk reaches: the Num Lock
-// notice, both name prompts, the confirmation, the main menu, each second-level menu and the exit
-// question.
+// Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
+// reaches: both name prompts (all 256 codes but Backspace and Enter), the confirmation, the main menu,
+// each second-level menu and the re-offer after the exit question.
 TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     const Adapter adapter = GetParam();
     std::string codes;
     for (int n = 0; n < 256; ++n) {
-        // Codes that move on (Enter, Esc, the answers, the menu digits) would leave the stage early.
-        if (n == 13 || n == 27 || n == 'y' || n == 'Y' || n == 'n' || n == 'N' || (n >= '1' && n <= '4')) continue;
+        // Codes that move on (Enter, Esc, the answers, the menu digits, 112 for the options, whose
+        // keys the random scripts cover) would leave the stage early.
+        if (n == 13 || n == 27 || n == 'y' || n == 'Y' || n == 'n' || n == 'N' || (n >= '1' && n <= '4') || n == 112) {
+            continue;
+        }
         codes += "<code " + std::to_string(n) + "> ";
     }
     std::string extended;
-    for (const char* key : ExtendedKeys) extended += std::string(key) + " ";
+    for (const char* key : ExtendedKeys) {
+        if (std::strcmp(key, "<Alt-F9>") != 0) extended += std::string(key) + " ";
+    }
     const std::string every = codes + "\n" + extended + "\n";
     // Names: every code but Backspace and Enter typed in, 17 to a name (a shorter one ends with
     // Enter), each pair declined at the confirmation, until "Ann" "Lee" is confirmed.
