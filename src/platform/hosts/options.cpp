@@ -16,13 +16,13 @@ constexpr long long MaxStartTime = 253402300799LL;
 
 enum class Kind { Switch, Text, Number };
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     Kind kind;
     bool headlessOnly;
 };
 
-constexpr OptionSpec Specs[] = {
+constexpr OptionRule Specs[] = {
     {"headless", Kind::Switch, false},   {"adapter", Kind::Text, false},   {"scale", Kind::Number, false},
     {"fullscreen", Kind::Switch, false}, {"mute", Kind::Switch, false},    {"keys", Kind::Text, true},
     {"trace", Kind::Text, false},        {"shots", Kind::Text, true},      {"audio-out", Kind::Text, true},
@@ -43,9 +43,9 @@ bool parseInteger(const std::string& text, long long min, long long max, long lo
 }
 
 // Stores the value of one option; false with a message when it is not acceptable.
-bool apply(const OptionSpec& spec, const std::string& value, HostOptions& options, std::string& error) {
-    const std::string name = spec.name;
-    if (spec.kind == Kind::Text && value.empty()) {
+bool apply(const OptionRule& rule, const std::string& value, HostOptions& options, std::string& error) {
+    const std::string name = rule.name;
+    if (rule.kind == Kind::Text && value.empty()) {
         error = "--" + name + " needs a non-empty value";
         return false;
     }
@@ -99,16 +99,16 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : Specs) {
-            if (name == s.name) spec = &s;
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& s : Specs) {
+            if (name == s.name) rule = &s;
         }
-        if (spec == nullptr) {
+        if (rule == nullptr) {
             error = "unknown option --" + name;
             return false;
         }
         std::string value;
-        if (spec->kind == Kind::Switch) {
+        if (rule->kind == Kind::Switch) {
             if (equals != std::string::npos) {
                 error = "--" + name + " takes no value";
                 return false;
@@ -122,8 +122,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             }
             value = argv[++i];
         }
-        if (!apply(*spec, value, options, error)) return false;
-        if (spec->headlessOnly) {
+        if (!apply(*rule, value, options, error)) return false;
+        if (rule->headlessOnly) {
             headlessOnlyGiven = true;
             headlessOnlyName = name;
         }
