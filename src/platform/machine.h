@@ -126,6 +126,11 @@ bool quitSignalled();
 // routine (which ends the program), or ends the program with status 0 when it has none.
 [[noreturn]] void handleQuitRequest();
 
+// What ending the program does before the host lets go: runs the at-exit routines (most recent
+// first, each once) and traces the exit status. exit() calls it; a host calls it when the program
+// returns.
+void finishProgram(int status);
+
 // Marks the frame changed (drawing routines call it once per operation).
 inline void frameChanged() { ++machine().frame.generation; }
 

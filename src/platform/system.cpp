@@ -31,7 +31,7 @@ void atexit(void (*routine)()) {
     if (routine != nullptr) machine().atExit.push_back(routine);
 }
 
-void exit(int status) {
+void finishProgram(int status) {
     Machine& m = machine();
     // Each routine leaves the list before it runs, so one that calls exit again neither runs twice
     // nor stops the others from running.
@@ -42,6 +42,11 @@ void exit(int status) {
     }
     trace::event("exit", {trace::num("status", status)});
     std::fflush(stdout);
+}
+
+void exit(int status) {
+    finishProgram(status);
+    Machine& m = machine();
     if (m.host != nullptr && m.host->terminate != nullptr) m.host->terminate(status);
     std::_Exit(status);
 }

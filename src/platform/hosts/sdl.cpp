@@ -381,14 +381,7 @@ int runSdl(const HostOptions& options, int (*program)()) {
     const int status = program();
     // Returning from the program ends it as exit() does, except that the caller gets the status back:
     // the at-exit routines run (each leaves the list first) and the status is traced.
-    Machine& m = machine();
-    while (!m.atExit.empty()) {
-        void (*routine)() = m.atExit.back();
-        m.atExit.pop_back();
-        routine();
-    }
-    trace::event("exit", {trace::num("status", status)});
-    std::fflush(stdout);
+    finishProgram(status);
     shutDown();
     trace::close();
     return status;
