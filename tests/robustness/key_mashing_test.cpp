@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -387,6 +388,59 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     EXPECT_STREQ(state.records[0].firstName, "Ann");
     EXPECT_STREQ(state.records[0].lastName, "Lee");
     EXPECT_STREQ(state.records[1].firstName, "");
+}
+
+// A disk that takes no save: every flush of the new file fails with an I/O error. However the keys
+// fall, the run ends with the failed-save status or when its script runs out, and the file on disk is
+// the one it started with, with no temporary file beside it.
+int failingFsync(int) {
+    errno = EIO;
+    return -1;
+}
+
+class RobustnessKeyMashingFailingDisk : public robustness::RecordsDirectory {};
+
+TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) {
+    constexpr int SaveFailureStatus = 2;
+    const int runs = environmentNumber("TALLYWHIRL_MASH_RUNS", 60) / 2;
+    const unsigned seedBase = 9000 + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
+    int failedSaves = 0;
+    for (int run = 0; run < runs; ++run) {
+        const unsigned seed = seedBase + static_cast<unsigned>(run);
+        const auto start = static_cast<Start>(run % static_cast<int>(Start::Count));
+        const Script script = makeScript(seed, 2 + static_cast<int>(seed % 7) * 6);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", starting from " + startName(start) + ", key script:\n" +
+                     script.text);
+
+        startAfresh();
+        StudentRecord original[StudentSlotCount];
+        startingRecords(start, seed, original);
+        const Bytes originalFile = robustness::storedFileOf(original);
+        robustness::writeBytes(path, originalFile);
+        pc::files::fileOps().fsync = failingFsync;
+        const testing_support::SessionResult result = testing_support::runSession(script.text, runProgram);
+        pc::files::fileOps().fsync = pc::files::systemFileOps().fsync;
+
+        ASSERT_TRUE(result.status == SaveFailureStatus || result.status == 3) << "exit status " << result.status;
+        if (result.status == SaveFailureStatus) {
+            ++failedSaves;
+            // After "no" the message is on the graphics screen; after leaving, in text mode.
+            bool told = false;
+            for (const std::string& t : testing_support::textsDrawn(result)) {
+                told = told || t == "Error updating the records file.";
+            }
+            for (int row = 0; row < pc::TextScreen::Rows && result.textMode; ++row) {
+                told = told || testing_support::textRow(result.text, row).find("Cannot update the records file.") !=
+                                   std::string::npos;
+            }
+            EXPECT_TRUE(told) << "the failed save was not reported";
+        }
+        EXPECT_TRUE(robustness::saveWatch().landed.empty());
+        EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), originalFile));
+        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(failedSaves, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, RobustnessKeyMashing,
