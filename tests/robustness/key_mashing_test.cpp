@@ -27,9 +27,9 @@ using robustness::Bytes;
 
 constexpr const char* NamedKeys[] = {"<Esc>", "<Enter>", "<Backspace>", "<Space>", "<Tab>"};
 constexpr const char* ExtendedKeys[] = {
-    "<F1>",  "<F2>",   "<F3>",  "<F4>",    "<F5>",  "<F6>",  "<F7>", "<F8>",  "<F9>",
-    "<F10>", "<Up>",   "<Down>", "<Left>", "<Right>", "<Home>", "<End>", "<PgUp>", "<PgDn>",
-    "<Ins>", "<Del>",  "<Alt-F9>",
+    "<F1>",   "<F2>",  "<F3>",   "<F4>",   "<F5>",   "<F6>",   "<F7>",
+    "<F8>",   "<F9>",  "<F10>",  "<Up>",   "<Down>", "<Left>", "<Right>",
+    "<Home>", "<End>", "<PgUp>", "<PgDn>", "<Ins>",  "<Del>",  "<Alt-F9>",
 };
 constexpr const char* Answers[] = {"y", "Y", "n", "N"};
 
@@ -108,7 +108,8 @@ Script makeScript(unsigned seed, int burstCount) {
         }
     };
     for (int burst = 0; burst < burstCount; ++burst) {
-        const auto kind = static_cast<Burst>(std::uniform_int_distribution<int>(0, int(Burst::Count) - 1)(rng));
+        const auto kind =
+            static_cast<Burst>(std::uniform_int_distribution<int>(0, int(Burst::Count) - 1)(rng));
         if (kind == Burst::Stay) {
             // Out of any second-level menu and the main menu, and "no" at the exit question: the
             // records are saved and the sign-in starts over.
@@ -134,12 +135,18 @@ enum class Start { NoStudents, TwoWithAGap, Full, LineFeedsAndLongNames, Garbage
 
 const char* startName(Start start) {
     switch (start) {
-        case Start::NoStudents: return "three reset records";
-        case Start::TwoWithAGap: return "students in slots 0 and 2";
-        case Start::Full: return "three students";
-        case Start::LineFeedsAndLongNames: return "levels and counts of 10, names of 17 characters";
-        case Start::Garbage: return "random bytes (names without NULs, wild levels)";
-        default: return "?";
+        case Start::NoStudents:
+            return "three reset records";
+        case Start::TwoWithAGap:
+            return "students in slots 0 and 2";
+        case Start::Full:
+            return "three students";
+        case Start::LineFeedsAndLongNames:
+            return "levels and counts of 10, names of 17 characters";
+        case Start::Garbage:
+            return "random bytes (names without NULs, wild levels)";
+        default:
+            return "?";
     }
 }
 
@@ -169,7 +176,8 @@ void startingRecords(Start start, unsigned seed, StudentRecord (&records)[Studen
             uint8_t image[RecordsImageBytes];
             for (uint8_t& b : image) b = static_cast<uint8_t>(rng());
             // Half of these runs find slot 0 free and sign a new student up over the garbage.
-            if (seed % 2 == 0) image[0] = 0;
+            if (seed % 2 == 0)
+                image[0] = 0;
             decodeRecords(image, state.records);
             break;
         }
@@ -215,7 +223,8 @@ constexpr int64_t PerKeyCeilingMs = 30'000;
 
 int environmentNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return fallback;
+    if (text == nullptr || *text == '\0')
+        return fallback;
     return std::max(0, std::atoi(text));
 }
 
@@ -229,7 +238,8 @@ class RobustnessKeyMashing : public robustness::RecordsDirectory,
 
 // A text field the run rewrote ends inside its field; one it left alone may stay as damaged as it came.
 void expectRewrittenFieldEnds(const char* before, const char* after, int width, const char* what, int slot) {
-    if (std::memcmp(before, after, static_cast<size_t>(width)) == 0) return;
+    if (std::memcmp(before, after, static_cast<size_t>(width)) == 0)
+        return;
     EXPECT_NE(std::memchr(after, 0, static_cast<size_t>(width)), nullptr) << what << " of slot " << slot;
 }
 
@@ -242,10 +252,12 @@ void expectCarriedFieldsKept(const StudentRecord& before, const StudentRecord& a
     const StudentRecord reset = state.records[0];
     std::memcpy(state.records, saved, sizeof saved);
     auto carried = [&](const StudentRecord& from) {
-        return std::memcmp(from.encouragingWords, after.encouragingWords, sizeof after.encouragingWords) == 0 &&
+        return std::memcmp(from.encouragingWords, after.encouragingWords, sizeof after.encouragingWords) ==
+                   0 &&
                from.reserved1 == after.reserved1 && from.reserved2 == after.reserved2;
     };
-    EXPECT_TRUE(carried(before) || carried(reset)) << "phrases or reserved words of slot " << slot << " changed";
+    EXPECT_TRUE(carried(before) || carried(reset))
+        << "phrases or reserved words of slot " << slot << " changed";
 }
 
 TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile) {
@@ -262,8 +274,8 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         // Short scripts run out in the sign-in or the menus; long ones mostly reach the goodbye.
         const int bursts = 2 + static_cast<int>(seed % 7) * 6;
         const Script script = makeScript(seed, bursts);
-        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) + ", starting from " +
-                     startName(start) + ", key script:\n" + script.text);
+        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) +
+                     ", starting from " + startName(start) + ", key script:\n" + script.text);
 
         startAfresh();
         StudentRecord original[StudentSlotCount];
@@ -273,7 +285,8 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
 
         testing_support::SessionOptions options;
         options.adapter = adapter.name;
-        const testing_support::SessionResult result = testing_support::runSession(script.text, runProgram, options);
+        const testing_support::SessionResult result =
+            testing_support::runSession(script.text, runProgram, options);
         const robustness::SaveWatch& saves = robustness::saveWatch();
 
         ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
@@ -291,7 +304,8 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         if (saves.landed.empty()) {
             EXPECT_TRUE(robustness::sameBytes(finalFile, originalFile)) << "no save, yet the file changed";
         } else {
-            EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.back())) << "the file is not the last save";
+            EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.back()))
+                << "the file is not the last save";
         }
         if (result.status == 0) {
             // The normal end saves last: the file holds the records the run ended with.
@@ -319,7 +333,8 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
             }
             expectCarriedFieldsKept(before, after, slot);
         }
-        if (HasFatalFailure() || HasNonfatalFailure()) return;
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
     }
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
@@ -335,14 +350,16 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     for (int n = 0; n < 256; ++n) {
         // Codes that move on (Enter, Esc, the answers, the menu digits, 112 for the options, whose
         // keys the random scripts cover) would leave the stage early.
-        if (n == 13 || n == 27 || n == 'y' || n == 'Y' || n == 'n' || n == 'N' || (n >= '1' && n <= '4') || n == 112) {
+        if (n == 13 || n == 27 || n == 'y' || n == 'Y' || n == 'n' || n == 'N' || (n >= '1' && n <= '4') ||
+            n == 112) {
             continue;
         }
         codes += "<code " + std::to_string(n) + "> ";
     }
     std::string extended;
     for (const char* key : ExtendedKeys) {
-        if (std::strcmp(key, "<Alt-F9>") != 0) extended += std::string(key) + " ";
+        if (std::strcmp(key, "<Alt-F9>") != 0)
+            extended += std::string(key) + " ";
     }
     const std::string every = codes + "\n" + extended + "\n";
     // Names: every code but Backspace and Enter typed in, 17 to a name (a shorter one ends with
@@ -351,7 +368,8 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     std::string name;
     int inName = 0;
     for (int n = 0; n < 256; ++n) {
-        if (n == 8 || n == 13) continue;
+        if (n == 8 || n == 13)
+            continue;
         name += "<code " + std::to_string(n) + "> ";
         if (++inName == NameFieldBytes - 1) {
             names.push_back(name + "\n");
@@ -359,13 +377,16 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
             inName = 0;
         }
     }
-    if (!name.empty()) names.push_back(name + "<Enter>\n");
-    if (names.size() % 2 != 0) names.push_back("<Enter>\n");
+    if (!name.empty())
+        names.push_back(name + "<Enter>\n");
+    if (names.size() % 2 != 0)
+        names.push_back("<Enter>\n");
     std::string signIn;
     for (size_t i = 0; i < names.size(); i += 2) signIn += names[i] + names[i + 1] + "n\n";
     signIn += "\"Ann\" <Enter> \"Lee\" <Enter>\n";
-    const std::string script = "<Space>\n" + signIn + every + "y\n" + every + "2\n" + every + "<Esc> 3\n" + every +
-                               "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every + "y\n" + every + "<Esc> x\n";
+    const std::string script = "<Space>\n" + signIn + every + "y\n" + every + "2\n" + every + "<Esc> 3\n" +
+                               every + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every + "y\n" + every +
+                               "<Esc> x\n";
     SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
 
     StudentRecord original[StudentSlotCount];
@@ -409,8 +430,8 @@ TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) 
         const unsigned seed = seedBase + static_cast<unsigned>(run);
         const auto start = static_cast<Start>(run % static_cast<int>(Start::Count));
         const Script script = makeScript(seed, 2 + static_cast<int>(seed % 7) * 6);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", starting from " + startName(start) + ", key script:\n" +
-                     script.text);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", starting from " + startName(start) +
+                     ", key script:\n" + script.text);
 
         startAfresh();
         StudentRecord original[StudentSlotCount];
@@ -421,7 +442,8 @@ TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) 
         const testing_support::SessionResult result = testing_support::runSession(script.text, runProgram);
         pc::files::fileOps().fsync = pc::files::systemFileOps().fsync;
 
-        ASSERT_TRUE(result.status == SaveFailureStatus || result.status == 3) << "exit status " << result.status;
+        ASSERT_TRUE(result.status == SaveFailureStatus || result.status == 3)
+            << "exit status " << result.status;
         if (result.status == SaveFailureStatus) {
             ++failedSaves;
             // After "no" the message is on the graphics screen; after leaving, in text mode.
@@ -430,23 +452,25 @@ TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) 
                 told = told || t == "Error updating the records file.";
             }
             for (int row = 0; row < pc::TextScreen::Rows && result.textMode; ++row) {
-                told = told || testing_support::textRow(result.text, row).find("Cannot update the records file.") !=
-                                   std::string::npos;
+                told = told ||
+                       testing_support::textRow(result.text, row).find("Cannot update the records file.") !=
+                           std::string::npos;
             }
             EXPECT_TRUE(told) << "the failed save was not reported";
         }
         EXPECT_TRUE(robustness::saveWatch().landed.empty());
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), originalFile));
         EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
-        if (HasFailure()) return;
+        if (HasFailure())
+            return;
     }
     EXPECT_GT(failedSaves, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, RobustnessKeyMashing,
-                         ::testing::Values(Adapter{"vga", 1000}, Adapter{"ega", 2000}, Adapter{"ega-mono", 3000},
-                                           Adapter{"cga", 4000}, Adapter{"hercules", 5000},
-                                           Adapter{"ibm8514", 6000}),
+                         ::testing::Values(Adapter{"vga", 1000}, Adapter{"ega", 2000},
+                                           Adapter{"ega-mono", 3000}, Adapter{"cga", 4000},
+                                           Adapter{"hercules", 5000}, Adapter{"ibm8514", 6000}),
                          [](const ::testing::TestParamInfo<Adapter>& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -20,7 +20,9 @@ namespace {
 
 using robustness::Bytes;
 
-Bytes repeated(uint8_t byte, size_t count) { return Bytes(count, byte); }
+Bytes repeated(uint8_t byte, size_t count) {
+    return Bytes(count, byte);
+}
 
 // The stored form of three reset records holding two students (no byte 0x0A in it, so file and image
 // are the same 1524 bytes).
@@ -36,7 +38,9 @@ Bytes validFile() {
     return file;
 }
 
-Bytes prefixOf(const Bytes& file, size_t count) { return Bytes(file.begin(), file.begin() + count); }
+Bytes prefixOf(const Bytes& file, size_t count) {
+    return Bytes(file.begin(), file.begin() + count);
+}
 
 Bytes garbage(size_t count, unsigned seed) {
     std::mt19937 rng(seed);
@@ -77,18 +81,34 @@ const Damage Damages[] = {
     {"all 0x0D", [] { return repeated(0x0D, RecordsImageBytes); }},
     {"all 0x0A", [] { return repeated(0x0A, RecordsImageBytes); }},
     {"all 0x1A", [] { return repeated(0x1A, RecordsImageBytes); }},
-    {"CR LF pairs for the whole image", [] {
+    {"CR LF pairs for the whole image",
+     [] {
          Bytes file;
          for (int i = 0; i < RecordsImageBytes; ++i) file.insert(file.end(), {0x0D, 0x0A});
          return file;
      }},
     // The last image byte comes from a CR LF pair that straddles the 1524th file byte.
-    {"CR LF as the last image byte", [] { return withTail(prefixOf(validFile(), 1523), {0x0D, 0x0A}); }},
-    {"CR LF then one more byte", [] { return withTail(prefixOf(validFile(), 1522), {0x0D, 0x0A, 0x41}); }},
-    {"a lone CR as the last image byte", [] { return withTail(prefixOf(validFile(), 1523), {0x0D, 0x41}); }},
+    {"CR LF as the last image byte",
+     [] {
+         return withTail(prefixOf(validFile(), 1523), {0x0D, 0x0A});
+     }},
+    {"CR LF then one more byte",
+     [] {
+         return withTail(prefixOf(validFile(), 1522), {0x0D, 0x0A, 0x41});
+     }},
+    {"a lone CR as the last image byte",
+     [] {
+         return withTail(prefixOf(validFile(), 1523), {0x0D, 0x41});
+     }},
     {"a CR as the file's last byte", [] { return withTail(prefixOf(validFile(), 1523), {0x0D}); }},
-    {"CR CR LF across the end", [] { return withTail(prefixOf(validFile(), 1522), {0x0D, 0x0D, 0x0A}); }},
-    {"a full image, then CR LF", [] { return withTail(validFile(), {0x0D, 0x0A}); }},
+    {"CR CR LF across the end",
+     [] {
+         return withTail(prefixOf(validFile(), 1522), {0x0D, 0x0D, 0x0A});
+     }},
+    {"a full image, then CR LF",
+     [] {
+         return withTail(validFile(), {0x0D, 0x0A});
+     }},
     {"names without NULs", namesWithoutNuls},
 };
 
@@ -97,7 +117,8 @@ class RobustnessDamagedRecords : public robustness::RecordsDirectory {};
 // A stored name as the screens show it: up to its NUL or its field's end, at most 17 characters.
 std::string nameOf(const char* field) {
     std::string name(field, strnlen(field, NameFieldBytes));
-    if (name.size() > NameFieldBytes - 1) name.resize(NameFieldBytes - 1);
+    if (name.size() > NameFieldBytes - 1)
+        name.resize(NameFieldBytes - 1);
     return name;
 }
 
@@ -118,7 +139,8 @@ TEST_F(RobustnessDamagedRecords, LoadAsReadThenASessionSavesWhatWasInMemory) {
         // leaves out stays as it was (zero at start-up).
         ASSERT_TRUE(loadRecords());
         const Bytes loaded = robustness::imageOf(state.records);
-        ASSERT_TRUE(robustness::sameBytes(loaded, robustness::imageReadFrom(file, Bytes(RecordsImageBytes, 0))));
+        ASSERT_TRUE(
+            robustness::sameBytes(loaded, robustness::imageReadFrom(file, Bytes(RecordsImageBytes, 0))));
 
         // The session signs in: as the stored student in slot 0 when there is one, else as a new one.
         const bool slotZeroFree = state.records[0].firstName[0] == '\0';

@@ -35,7 +35,8 @@ inline void writeBytes(const std::string& path, const Bytes& bytes) {
 
 // Equal byte strings, or where they first part (a whole image printed helps nobody).
 inline ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
     size_t at = 0;
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
     auto byteAt = [](const Bytes& bytes, size_t i) {
@@ -57,13 +58,16 @@ inline Bytes imageOf(const StudentRecord (&records)[StudentSlotCount]) {
 inline Bytes storedFileOf(const Bytes& image) {
     Bytes file;
     for (uint8_t byte : image) {
-        if (byte == 0x0A) file.push_back(0x0D);
+        if (byte == 0x0A)
+            file.push_back(0x0D);
         file.push_back(byte);
     }
     return file;
 }
 
-inline Bytes storedFileOf(const StudentRecord (&records)[StudentSlotCount]) { return storedFileOf(imageOf(records)); }
+inline Bytes storedFileOf(const StudentRecord (&records)[StudentSlotCount]) {
+    return storedFileOf(imageOf(records));
+}
 
 // The image a file reads as, on top of what the image held before: a CR directly followed by an LF
 // is dropped, every other byte is data, and reading stops after 1524 image bytes.
@@ -72,7 +76,8 @@ inline Bytes imageReadFrom(const Bytes& file, Bytes image) {
     size_t in = 0;
     size_t out = 0;
     while (out < image.size() && in < file.size()) {
-        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A) ++in;
+        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A)
+            ++in;
         image[out++] = file[in++];
     }
     return image;

@@ -33,11 +33,15 @@ struct CutOff {
 CutOff cutOff;
 
 void step() {
-    if (!cutOff.saving) return;
-    if (++cutOff.steps == cutOff.cutBefore) throw pc::RunEnded{CutOffStatus};
+    if (!cutOff.saving)
+        return;
+    if (++cutOff.steps == cutOff.cutBefore)
+        throw pc::RunEnded{CutOffStatus};
 }
 
-const pc::files::FileOps& real() { return pc::files::systemFileOps(); }
+const pc::files::FileOps& real() {
+    return pc::files::systemFileOps();
+}
 
 int cutOpenTemp(char* pathTemplate) {
     cutOff.saving = true;
@@ -118,7 +122,8 @@ TEST_F(RobustnessSaveCutOff, EveryStepLeavesTheOldOrTheNewFileWholeAndTheNextRun
         const testing_support::SessionResult next = testing_support::runSession(secondRun, runProgram);
         EXPECT_EQ(next.status, 0);
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), newFile));
-        if (HasFailure()) return;
+        if (HasFailure())
+            return;
     }
     EXPECT_EQ(completedSteps, 7) << "a save takes another number of steps; the cut points above miss some";
 }

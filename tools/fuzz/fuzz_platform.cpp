@@ -9,14 +9,20 @@
 
 namespace pc {
 
-bool quitSignalled() { return false; }
+bool quitSignalled() {
+    return false;
+}
 
 // Without a handler a device error fails the call, as on a machine with none installed.
-int raiseHardError(unsigned) { return HardReturn; }
+int raiseHardError(unsigned) {
+    return HardReturn;
+}
 
 namespace trace {
 
-Field str(const char* key, const char* text) { return Field{key, true, 0, text, std::strlen(text)}; }
+Field str(const char* key, const char* text) {
+    return Field{key, true, 0, text, std::strlen(text)};
+}
 void event(const char*, std::initializer_list<Field>) {}
 
 }  // namespace trace

@@ -3,8 +3,8 @@
 // load. Checked: the load gives the image an independent reading of the file gives, every name and
 // word ends inside its field once copied, the save writes the stored form of that image, and the saved
 // file loads back to the same image.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +23,9 @@ constexpr int ReadFd = 100;
 constexpr int TempFd = 101;
 
 struct MemoryDisk {
-    Bytes file;          // the records file
+    Bytes file;  // the records file
     size_t readAt = 0;
-    Bytes temp;          // the temporary file of a save in progress
+    Bytes temp;             // the temporary file of a save in progress
     size_t chunkBytes = 0;  // >0: writes and reads go this many bytes at a time (short transfers)
 };
 
@@ -38,7 +38,8 @@ MemoryDisk disk;
 
 int memOpenTemp(char* pathTemplate) {
     const size_t length = std::strlen(pathTemplate);
-    if (length >= 6) std::memcpy(pathTemplate + length - 6, "fuzz00", 6);
+    if (length >= 6)
+        std::memcpy(pathTemplate + length - 6, "fuzz00", 6);
     disk.temp.clear();
     return TempFd;
 }
@@ -47,31 +48,47 @@ int memOpenRead(const char*) {
     return ReadFd;
 }
 ssize_t memRead(int fd, void* data, size_t bytes) {
-    if (fd != ReadFd) fail("read from the wrong descriptor");
+    if (fd != ReadFd)
+        fail("read from the wrong descriptor");
     size_t n = std::min(bytes, disk.file.size() - disk.readAt);
-    if (disk.chunkBytes > 0) n = std::min(n, disk.chunkBytes);
+    if (disk.chunkBytes > 0)
+        n = std::min(n, disk.chunkBytes);
     std::memcpy(data, disk.file.data() + disk.readAt, n);
     disk.readAt += n;
     return static_cast<ssize_t>(n);
 }
 ssize_t memWrite(int fd, const void* data, size_t bytes) {
-    if (fd != TempFd) fail("write to the wrong descriptor");
+    if (fd != TempFd)
+        fail("write to the wrong descriptor");
     size_t n = bytes;
-    if (disk.chunkBytes > 0) n = std::min(n, disk.chunkBytes);
+    if (disk.chunkBytes > 0)
+        n = std::min(n, disk.chunkBytes);
     const auto* p = static_cast<const uint8_t*>(data);
     disk.temp.insert(disk.temp.end(), p, p + n);
     return static_cast<ssize_t>(n);
 }
-int memSetMode(int, mode_t) { return 0; }
-int memFsync(int) { return 0; }
-int memClose(int) { return 0; }
+int memSetMode(int, mode_t) {
+    return 0;
+}
+int memFsync(int) {
+    return 0;
+}
+int memClose(int) {
+    return 0;
+}
 int memRename(const char*, const char*) {
     disk.file = disk.temp;
     return 0;
 }
-int memLink(const char*, const char*) { return -1; }
-int memUnlink(const char*) { return 0; }
-int memFsyncDirectory(const char*) { return 0; }
+int memLink(const char*, const char*) {
+    return -1;
+}
+int memUnlink(const char*) {
+    return 0;
+}
+int memFsyncDirectory(const char*) {
+    return 0;
+}
 
 Bytes imageOfState() {
     uint8_t image[RecordsImageBytes];
@@ -87,7 +104,8 @@ Bytes expectedImage(const Bytes& file) {
     size_t in = 0;
     size_t out = 0;
     while (out < image.size() && in < file.size()) {
-        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A) ++in;
+        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A)
+            ++in;
         image[out++] = file[in++];
     }
     return image;
@@ -96,7 +114,8 @@ Bytes expectedImage(const Bytes& file) {
 Bytes storedForm(const Bytes& image) {
     Bytes file;
     for (uint8_t b : image) {
-        if (b == 0x0A) file.push_back(0x0D);
+        if (b == 0x0A)
+            file.push_back(0x0D);
         file.push_back(b);
     }
     return file;
@@ -106,14 +125,18 @@ void checkFieldsCopyBounded(const StudentRecord& record) {
     char name[NameFieldBytes + 8];
     std::memset(name, 0x55, sizeof name);
     copyField(name, NameFieldBytes, record.firstName, NameFieldBytes);
-    if (std::strlen(name) > NameFieldBytes - 1 || name[NameFieldBytes] != 0x55) fail("first name copy");
+    if (std::strlen(name) > NameFieldBytes - 1 || name[NameFieldBytes] != 0x55)
+        fail("first name copy");
     copyField(name, NameFieldBytes, record.lastName, NameFieldBytes);
-    if (std::strlen(name) > NameFieldBytes - 1 || name[NameFieldBytes] != 0x55) fail("last name copy");
+    if (std::strlen(name) > NameFieldBytes - 1 || name[NameFieldBytes] != 0x55)
+        fail("last name copy");
     for (const auto& problemName : record.problemNames) {
-        if (fieldLength(problemName, ProblemNameBytes) > ProblemNameBytes) fail("problem name length");
+        if (fieldLength(problemName, ProblemNameBytes) > ProblemNameBytes)
+            fail("problem name length");
     }
     for (const auto& words : record.encouragingWords) {
-        if (fieldLength(words, EncouragingWordBytes) > EncouragingWordBytes) fail("word length");
+        if (fieldLength(words, EncouragingWordBytes) > EncouragingWordBytes)
+            fail("word length");
     }
 }
 
@@ -138,22 +161,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     installMemoryDisk();
     setRecordsPath("/fuzz/TW12RECS.DAT");
     // The first byte picks whole or short transfers; the rest is the file.
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     disk.chunkBytes = data[0] % 4 == 0 ? 1 + data[0] / 4 : 0;
     disk.file.assign(data + 1, data + size);
     const Bytes file = disk.file;
 
     resetProgramState();
-    if (!loadRecords()) fail("load");
+    if (!loadRecords())
+        fail("load");
     const Bytes loaded = imageOfState();
-    if (loaded != expectedImage(file)) fail("image read");
+    if (loaded != expectedImage(file))
+        fail("image read");
     for (const StudentRecord& record : state.records) checkFieldsCopyBounded(record);
 
-    if (!saveRecords()) fail("save");
-    if (disk.file != storedForm(loaded)) fail("stored form");
+    if (!saveRecords())
+        fail("save");
+    if (disk.file != storedForm(loaded))
+        fail("stored form");
 
     resetProgramState();
-    if (!loadRecords()) fail("second load");
-    if (imageOfState() != loaded) fail("round trip");
+    if (!loadRecords())
+        fail("second load");
+    if (imageOfState() != loaded)
+        fail("round trip");
     return 0;
 }
