@@ -229,9 +229,12 @@ int environmentNumber(const char* name, int fallback) {
 }
 
 struct Adapter {
-    const char* name;
-    unsigned seedBase;
+    const char* name = "";
+    unsigned seedBase = 0;
 };
+
+// Test listings name the adapter rather than dumping the struct's bytes.
+void PrintTo(const Adapter& adapter, std::ostream* out) { *out << adapter.name; }
 
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
                              public ::testing::WithParamInterface<Adapter> {};
