@@ -269,6 +269,10 @@ void readName(char* buffer) {
             if (position == 0) {
                 continue;
             }
+            // The box is cut to the name line, but tall letters reach a row or two above it on every
+            // adapter; drawing the name again in colour 0 first takes away exactly what was drawn.
+            pc::setcolor(0);
+            pc::outtextxy(state.maxX / 3, lineY, buffer);
             clearBox(unitX - unitX / 9, unitY * 9, unitX * 2, unitY * 10 - unitY / 8);
             buffer[position - 1] = ' ';
             pc::outtextxy(state.maxX / 3, lineY, buffer);

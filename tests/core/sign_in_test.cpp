@@ -9,6 +9,8 @@
 #include "core/program_state.h"
 #include "core/sign_in.h"
 #include "core/startup.h"
+#include "platform/pc.h"
+#include "toolkit/layout.h"
 #include "platform/machine.h"
 #include "support/session.h"
 
@@ -378,4 +380,36 @@ TEST(SignInScreens, TheTypedFirstNameIsErasedBeforeTheLastNamePrompt) {
     EXPECT_EQ(countPixels(after.frame, 205, 420, 470, 460, 15), 0);
     // The "? >" before it stays for the last name.
     EXPECT_GT(countPixels(after.frame, 150, 420, 190, 450, 15), 0);
+}
+
+TEST(SignInNames, BackspaceLeavesNothingOfTheErasedLetters) {
+    // Tall letters typed and taken back: the erase box under the name line must hold all of them.
+    for (const char* adapter : {"vga", "ega", "cga", "hercules"}) {
+        SCOPED_TRACE(adapter);
+        testing_support::SessionOptions options;
+        options.adapter = adapter;
+        static int nameLeft = 0;
+        static int letterRight = 0;
+        static int lineY = 0;
+        SessionResult result = runSession(
+            "<Space> Hldkgy <Backspace> <Backspace> <Backspace> <Backspace> <Backspace>",
+            []() {
+                resetProgramState();
+                setupGraphics();
+                setTextScale(4);
+                nameLeft = state.maxX / 3;
+                letterRight = nameLeft + pc::textwidth("H") - 1;
+                lineY = state.maxY / 10 * 9 + state.maxY / 10 / 4;
+                startSignIn();
+                return 0;
+            },
+            options);
+        ASSERT_EQ(result.status, 3);  // the script ends at the next key of the first name
+        int lit = 0;
+        for (int colour = 1; colour < 16; ++colour) {
+            lit += countPixels(result.frame, letterRight + 2, lineY - state.maxY / 10, state.maxX / 3 * 2,
+                               lineY + state.maxY / 10 / 2, colour);
+        }
+        EXPECT_EQ(lit, 0);
+    }
 }
