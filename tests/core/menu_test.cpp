@@ -16,6 +16,8 @@
 using testing_support::countPixels;
 using testing_support::eventsOf;
 using testing_support::runSession;
+using testing_support::Tone;
+using testing_support::toneSpans;
 using testing_support::SessionResult;
 using testing_support::TraceEvent;
 using testing_support::textsDrawn;
@@ -205,24 +207,6 @@ void expectPlacedTexts(const std::vector<TraceEvent>& screen, const std::vector<
     EXPECT_EQ(next, expected.size()) << "out of order from " << (next < expected.size() ? expected[next].s : "");
 }
 
-// A tone of the speaker log: when it started and stopped, and its pitch.
-struct Tone {
-    int64_t startMs = 0;
-    int64_t endMs = 0;
-    int hertz = 0;
-};
-
-std::vector<Tone> toneSpans(const SessionResult& result) {
-    std::vector<Tone> spans;
-    for (const pc::SpeakerEvent& event : result.speaker) {
-        if (event.hertz != 0) {
-            spans.push_back(Tone{event.timeMs, event.timeMs, event.hertz});
-        } else if (!spans.empty() && spans.back().endMs == spans.back().startMs) {
-            spans.back().endMs = event.timeMs;
-        }
-    }
-    return spans;
-}
 
 long long firstTextTime(const SessionResult& result, const std::string& text, int occurrence = 1) {
     int seen = 0;

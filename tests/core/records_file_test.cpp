@@ -20,32 +20,14 @@
 #include "platform/files.h"
 #include "platform/pc.h"
 #include "platform/trace.h"
+#include "support/files.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> directoryEntries(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
+using testing_support::Bytes;
+using testing_support::directoryEntries;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 Bytes currentImage() {
     uint8_t image[RecordsImageBytes];
@@ -72,9 +54,8 @@ Bytes withCarriageReturns(const Bytes& image) {
 class RecordsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tw-records-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        directory = testing_support::makeTempDirectory("tw-records");
+        ASSERT_FALSE(directory.empty());
         path = directory + "/TW12RECS.DAT";
         resetProgramState();
         setRecordsPath(path.c_str());

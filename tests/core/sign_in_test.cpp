@@ -16,6 +16,8 @@
 
 using testing_support::countPixels;
 using testing_support::runSession;
+using testing_support::Tone;
+using testing_support::toneSpans;
 using testing_support::SessionResult;
 using testing_support::textsDrawn;
 
@@ -241,23 +243,6 @@ void expectPlacedTexts(const SessionResult& result, const std::vector<PlacedText
     }
 }
 
-struct Tone {
-    int64_t startMs = 0;
-    int64_t endMs = 0;
-    int hertz = 0;
-};
-
-std::vector<Tone> toneSpans(const SessionResult& result) {
-    std::vector<Tone> spans;
-    for (const pc::SpeakerEvent& event : result.speaker) {
-        if (event.hertz != 0) {
-            spans.push_back(Tone{event.timeMs, event.timeMs, event.hertz});
-        } else if (!spans.empty() && spans.back().endMs == spans.back().startMs) {
-            spans.back().endMs = event.timeMs;
-        }
-    }
-    return spans;
-}
 
 long long textTime(const SessionResult& result, const std::string& text) {
     for (const auto& event : testing_support::eventsOf(result, "text")) {

@@ -15,6 +15,7 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/files.h"
+#include "support/files.h"
 
 namespace startup_test {
 
@@ -45,11 +46,8 @@ class RecordsDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProgramState();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-startup-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        directory = buffer.data();
+        directory = testing_support::makeTempDirectory("tw-startup");
+        ASSERT_FALSE(directory.empty());
         path = directory + "/TW12RECS.DAT";
         setRecordsPath(path.c_str());
     }

@@ -20,34 +20,16 @@
 
 #include "platform/files.h"
 #include "platform/pc.h"
+#include "support/files.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testing_support::Bytes;
+using testing_support::directoryEntries;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 using pc::files::FileResult;
 using pc::files::WriteMode;
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::string> directoryEntries(const std::string& directory) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(directory.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
 
 Bytes pattern(size_t size, uint8_t seed) {
     Bytes bytes(size);
@@ -143,9 +125,8 @@ int recordingHandler(unsigned deviceWord) {
 class FilesSafety : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/tw-files-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        directory = name;
+        directory = testing_support::makeTempDirectory("tw-files");
+        ASSERT_FALSE(directory.empty());
         path = directory + "/TW12RECS.DAT";
         injection = Injection{};
         handlerLog = HandlerLog{};

@@ -18,6 +18,7 @@
 #include "platform/present.h"
 #include "platform/trace.h"
 #include "support/session.h"
+#include "support/files.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ int readForever() {
     for (;;) codesRead.push_back(pc::getch());
 }
 
-std::string makeTempDir() {
-    char pattern[] = "/tmp/tw_headless_XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    return dir != nullptr ? dir : "";
-}
+std::string makeTempDir() { return testing_support::makeTempDirectory("tw-headless"); }
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

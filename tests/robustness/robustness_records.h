@@ -18,20 +18,14 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/files.h"
+#include "support/files.h"
 
 namespace robustness {
 
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::Bytes;
+using testing_support::directoryEntries;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 // Equal byte strings, or where they first part (a whole image printed helps nobody).
 inline ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {
@@ -83,15 +77,6 @@ inline Bytes imageReadFrom(const Bytes& file, Bytes image) {
     return image;
 }
 
-inline std::vector<std::string> directoryEntries(const std::string& directory) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
 // Every save that reaches the records file, as the file then held it, next to the file the records in
 // memory at that moment should have given. The rename that puts a save in place is the moment the
 // save lands; the records in memory are the ones being saved.
@@ -123,11 +108,8 @@ class RecordsDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProgramState();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tw-robust-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        directory = buffer.data();
+        directory = testing_support::makeTempDirectory("tw-robust");
+        ASSERT_FALSE(directory.empty());
         path = directory + "/TW12RECS.DAT";
         setRecordsPath(path.c_str());
         saveWatch() = SaveWatch{path, {}, {}, {}};

@@ -219,4 +219,16 @@ int countPixels(const pc::Framebuffer& frame, int left, int top, int right, int 
     return count;
 }
 
+std::vector<Tone> toneSpans(const SessionResult& result) {
+    std::vector<Tone> spans;
+    for (const pc::SpeakerEvent& event : result.speaker) {
+        if (event.hertz != 0) {
+            spans.push_back(Tone{event.timeMs, event.timeMs, event.hertz});
+        } else if (!spans.empty() && spans.back().endMs == spans.back().startMs) {
+            spans.back().endMs = event.timeMs;
+        }
+    }
+    return spans;
+}
+
 }  // namespace testing_support

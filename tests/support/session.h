@@ -50,6 +50,14 @@ std::vector<std::string> textsDrawn(const SessionResult& result);
 std::vector<TraceEvent> eventsOf(const SessionResult& result, const std::string& ev);
 // The text screen's row as a string (trailing blanks kept).
 std::string textRow(const pc::TextScreen& text, int row);
+// A tone of the speaker log: when it started and stopped, and its pitch.
+struct Tone {
+    int64_t startMs = 0;
+    int64_t endMs = 0;
+    int hertz = 0;
+};
+// The speaker log as tones (a tone still sounding at the end has endMs == startMs).
+std::vector<Tone> toneSpans(const SessionResult& result);
 // Counts framebuffer pixels of a colour in a rectangle (both corners included, clipped).
 int countPixels(const pc::Framebuffer& frame, int left, int top, int right, int bottom, int colour);
 
