@@ -5,20 +5,13 @@
 
 #include <cstring>
 
+#include "platform/graphics_fixture.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 
 namespace text_test {
 
-inline void startGraphics(const char* adapterName) {
-    const pc::Adapter* adapter = pc::findAdapter(adapterName);
-    ASSERT_NE(adapter, nullptr) << adapterName;
-    pc::resetMachine(*adapter, nullptr);
-    int driver = pc::Detect;
-    int mode = 0;
-    pc::initgraph(&driver, &mode, "");
-    ASSERT_EQ(pc::graphresult(), pc::GrOk) << adapterName;
-}
+using graphics_test::startGraphics;
 
 inline void clearScreen() {
     pc::Framebuffer& f = pc::machine().frame;
