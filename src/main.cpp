@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
     }
     if (options.version) {
         std::puts("tallywhirl " TALLYWHIRL_VERSION);
+        // The stroked font's licence asks that these acknowledgements travel with the font data.
+        std::puts("\nThe stroked font is converted from the Hershey Fonts, which were originally created by\n"
+                  "Dr. A. V. Hershey while working at the U. S. National Bureau of Standards. The format of\n"
+                  "the font data they were distributed in was originally created by James Hurt, Cognition,\n"
+                  "Inc., 900 Technology Park Drive, Billerica, MA 01821. See docs/FONTS.md.");
         return 0;
     }
     if (!options.newRecordsPath.empty()) {

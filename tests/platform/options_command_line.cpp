@@ -138,7 +138,8 @@ TEST(OptionsExecutable, HelpVersionAndABadOption) {
 
     const Ran version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("tallywhirl ") + TALLYWHIRL_VERSION + "\n");
+    EXPECT_EQ(version.out.rfind(std::string("tallywhirl ") + TALLYWHIRL_VERSION + "\n", 0), 0u);
+    EXPECT_NE(version.out.find("Dr. A. V. Hershey"), std::string::npos);
 
     const std::string err = tempPath("err.txt");
     const Ran bad = run("--adapter svga 2>'" + err + "'");
