@@ -16,6 +16,7 @@
 #include "core/records.h"
 #include "platform/files.h"
 #include "support/files.h"
+#include "support/records_directory.h"
 
 namespace startup_test {
 
@@ -42,23 +43,8 @@ inline Students resetStudents(const char* firstNames[StudentSlotCount] = nullptr
     return students;
 }
 
-class RecordsDirectory : public ::testing::Test {
+class RecordsDirectory : public testing_support::RecordsDirectoryTest {
 protected:
-    void SetUp() override {
-        resetProgramState();
-        directory = testing_support::makeTempDirectory("tw-startup");
-        ASSERT_FALSE(directory.empty());
-        path = directory + "/TW12RECS.DAT";
-        setRecordsPath(path.c_str());
-    }
-
-    void TearDown() override {
-        pc::files::fileOps() = pc::files::systemFileOps();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-        setRecordsPath("TW12RECS.DAT");
-        resetProgramState();
-    }
 
     // The file as the program has always stored it: a CR before every LF of the image.
     void writeRecordsFile(const Students& students) {
@@ -96,8 +82,6 @@ protected:
         return students;
     }
 
-    std::string directory;
-    std::string path;
 };
 
 }  // namespace startup_test

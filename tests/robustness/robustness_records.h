@@ -19,6 +19,7 @@
 #include "core/records.h"
 #include "platform/files.h"
 #include "support/files.h"
+#include "support/records_directory.h"
 
 namespace robustness {
 
@@ -104,25 +105,12 @@ inline int watchedRename(const char* from, const char* to) {
 }
 
 // A fresh directory holding the records file, the records path pointed at it and the saves watched.
-class RecordsDirectory : public ::testing::Test {
+class RecordsDirectory : public testing_support::RecordsDirectoryTest {
 protected:
     void SetUp() override {
-        resetProgramState();
-        directory = testing_support::makeTempDirectory("tw-robust");
-        ASSERT_FALSE(directory.empty());
-        path = directory + "/TW12RECS.DAT";
-        setRecordsPath(path.c_str());
+        testing_support::RecordsDirectoryTest::SetUp();
         saveWatch() = SaveWatch{path, {}, {}, {}};
-        pc::files::fileOps() = pc::files::systemFileOps();
         pc::files::fileOps().rename = watchedRename;
-    }
-
-    void TearDown() override {
-        pc::files::fileOps() = pc::files::systemFileOps();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-        setRecordsPath("TW12RECS.DAT");
-        resetProgramState();
     }
 
     // Empties the directory and the watch between runs of one test.
@@ -135,8 +123,6 @@ protected:
         resetProgramState();
     }
 
-    std::string directory;
-    std::string path;
 };
 
 }  // namespace robustness
