@@ -32,6 +32,26 @@ int handColour(int draw) {
 
 void drawLineFrom(int x, int y, DialPoint tip) { pc::line(x, y, tip.x, tip.y); }
 
+// The two side lines that give a hand its body: from either side of the centre, across the hand's
+// direction (left and right of it for hands that point mostly up or down, above and below otherwise).
+void drawHandSides(int cx, int cy, int offset, bool upOrDown, DialPoint tip) {
+    if (upOrDown) {
+        drawLineFrom(cx - offset, cy, tip);
+        drawLineFrom(cx + offset, cy, tip);
+    } else {
+        drawLineFrom(cx, cy + offset, tip);
+        drawLineFrom(cx, cy - offset, tip);
+    }
+}
+
+// Every hand ends with the thick centre circle, thin lines and the ordinary colour.
+void finishHand(int cx, int cy) {
+    pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
+    pc::circle(cx, cy, 6);
+    pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
+    pc::setcolor(state.foregroundColour);
+}
+
 }  // namespace
 
 void drawClockFace(int cx, int cy, int radius, int scale) {
@@ -70,16 +90,8 @@ void drawHourHand(int draw, int cx, int cy, int radius, int hour, int minutes) {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawLineFrom(cx, cy, tip);
     bool upOrDown = hour == 1 || hour == 5 || hour == 6 || hour == 7 || hour == 11 || hour == 12;
-    if (upOrDown) {
-        drawLineFrom(cx - 3, cy, tip);
-        drawLineFrom(cx + 3, cy, tip);
-    } else {
-        drawLineFrom(cx, cy + 3, tip);
-        drawLineFrom(cx, cy - 3, tip);
-    }
-    pc::circle(cx, cy, 6);
-    pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::setcolor(state.foregroundColour);
+    drawHandSides(cx, cy, 3, upOrDown, tip);
+    finishHand(cx, cy);
 }
 
 void drawMinuteHand(int draw, int cx, int cy, int radius, int position) {
@@ -90,16 +102,8 @@ void drawMinuteHand(int draw, int cx, int cy, int radius, int position) {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     bool upOrDown = position == 0 || position == 1 || position == 5 || position == 6 || position == 7 ||
                     position == 11 || position == 12;
-    if (upOrDown) {
-        drawLineFrom(cx - 2, cy, tip);
-        drawLineFrom(cx + 2, cy, tip);
-    } else {
-        drawLineFrom(cx, cy + 2, tip);
-        drawLineFrom(cx, cy - 2, tip);
-    }
-    pc::circle(cx, cy, 6);
-    pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::setcolor(state.foregroundColour);
+    drawHandSides(cx, cy, 2, upOrDown, tip);
+    finishHand(cx, cy);
 }
 
 void drawClockSmile(int cx, int cy, int radius) {
