@@ -6,7 +6,7 @@
 #include "core/records.h"
 #include "core/startup.h"
 #include "platform/hosts/headless.h"
-#include "platform/hosts/options.h"
+#include "command_line.h"
 #include "platform/hosts/sdl.h"
 #include "platform/test_card.h"
 
@@ -24,14 +24,14 @@ constexpr int UsageStatus = 64;
 int main(int argc, char** argv) {
     pc::HostOptions options;
     std::string error;
-    if (!pc::parseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "tallywhirl: %s\n%s\n", error.c_str(), pc::usageLine());
+    if (!parseHostOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tallywhirl: %s\n%s\n", error.c_str(), usageLine());
         return UsageStatus;
     }
     if (options.help) {
-        std::fputs(pc::usageLine(), stdout);
+        std::fputs(usageLine(), stdout);
         std::fputs("\n\n", stdout);
-        std::fputs(pc::helpText(), stdout);
+        std::fputs(helpText(), stdout);
         return 0;
     }
     if (options.version) {

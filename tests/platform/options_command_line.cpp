@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/options.h"
+#include "command_line.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool parse(std::vector<std::string> args, pc::HostOptions& options, std::string&
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return pc::parseHostOptions(static_cast<int>(args.size()), argv.data(), options, error);
+    return parseHostOptions(static_cast<int>(args.size()), argv.data(), options, error);
 }
 
 TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {

@@ -1,4 +1,4 @@
-// The command line of the executable: which host, which adapter, and the host's settings.
+// A host's settings as the command line gives them: which host, which adapter, and how it runs.
 #pragma once
 
 #include <string>
@@ -22,11 +22,5 @@ struct HostOptions {
     bool help = false;
     bool version = false;
 };
-
-// Parses argv; false with a message in error for a bad option (the caller prints usage, exits 64).
-bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
-// The usage line and the help text.
-const char* usageLine();
-const char* helpText();
 
 }  // namespace pc

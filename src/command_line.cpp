@@ -1,11 +1,11 @@
-// The command line: "--name value" or "--name=value" for options with a value, "--name" for switches.
-#include "platform/hosts/options.h"
+// The executable's command line: "--name value" or "--name=value" for options with a value, "--name" for switches.
+#include "command_line.h"
 
 #include <cstring>
 
 #include "platform/machine.h"
 
-namespace pc {
+using pc::HostOptions;
 
 namespace {
 
@@ -62,7 +62,7 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
     else if (name == "records") options.recordsPath = value;
     else if (name == "new-records") options.newRecordsPath = value;
     else if (name == "adapter") {
-        if (findAdapter(value.c_str()) == nullptr) {
+        if (pc::findAdapter(value.c_str()) == nullptr) {
             error = "unknown adapter \"" + value +
                     "\" (vga, ega, ega-mono, cga, hercules, ibm8514, mcga, ega64, att400, pc3270, none)";
             return false;
@@ -168,5 +168,3 @@ const char* helpText() {
            "records could not be saved, 3 when a headless key script runs out, 64 for a bad command line\n"
            "or key script.\n";
 }
-
-}  // namespace pc
