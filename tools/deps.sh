@@ -2,7 +2,7 @@
 # Installs the Debian packages the tutor builds, runs and tests with, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev
-          hershey-fonts-data console-setup-linux xvfb xauth)
+          hershey-fonts-data console-setup-linux xvfb xauth clang-format clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,19 +4,19 @@
 
 #include <cstdio>
 
+#include "core/exit_status.h"
 #include "core/main_menu.h"
 #include "core/program_state.h"
 #include "core/records.h"
 #include "core/sign_in.h"
 #include "platform/pc.h"
+#include "toolkit/keys.h"
+#include "toolkit/word.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
 namespace {
 
-constexpr int NormalEndStatus = 0;
-constexpr int SaveFailureStatus = 2;
-constexpr int EscKey = 27;
 // Bit 15 of the device word: the error is not a disk error (no drive to name).
 constexpr unsigned NotDiskErrorBit = 0x8000;
 
@@ -27,8 +27,8 @@ constexpr const char* BlankLine =
 
 void exitQuestion() {
     for (;;) {
-        state.unitX = static_cast<int16_t>(state.maxX / 2);
-        state.unitY = static_cast<int16_t>(state.maxY / 10);
+        state.unitX = word(state.maxX / 2);
+        state.unitY = word(state.maxY / 10);
         const int unitX = state.unitX;
         const int unitY = state.unitY;
         pc::harderr(criticalErrorHandler);
@@ -79,7 +79,7 @@ int criticalErrorHandler(unsigned deviceWord) {
                   " When using CD demo press ESC, or press <ENTER> with TW34 floppy disk in drive %c$",
                   driveLetter);
     pc::printString(prompt);
-    return pc::getch() == EscKey ? pc::HardAbort : pc::HardRetry;
+    return pc::getch() == KeyEsc ? pc::HardAbort : pc::HardRetry;
 }
 
 void goodbyeBanner() {

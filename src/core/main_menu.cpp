@@ -2,35 +2,15 @@
 
 #include "activities/clock_face.h"
 #include "activities/pie_pictures.h"
+#include "core/menu_dispatch.h"
 #include "core/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/word.h"
 #include "toolkit/sounds.h"
 
 namespace {
-
-constexpr int KeyEsc = 27;
-// Alt-F9 delivers 0 then 112, and a lower-case p delivers 112 alone: both open the options.
-constexpr int KeyOptions = 112;
-
-// An entry behind a menu key: it runs one problem set or demonstration, scoring it where it is scored.
-// A key whose entry is not there is ignored like any unknown key.
-using MenuEntry = void (*)();
-
-struct MainMenuEntries {
-    MenuEntry counting = nullptr;  // key '1'
-    MenuEntry options = nullptr;   // key 112
-};
-
-// The second-level menus' items by key '1' to '3'.
-struct SubMenuEntries {
-    MenuEntry items[3] = {nullptr, nullptr, nullptr};
-};
-
-const MainMenuEntries MainMenu;
-const SubMenuEntries OperationMenu;
-const SubMenuEntries MoreTimeFractionsMenu;
-const SubMenuEntries WordProblemMenu;
 
 void pauseBetweenTones() { pauseUnits(2); }
 
@@ -47,9 +27,9 @@ enum class SubMenu { Operation, MoreTimeFractions, WordProblem };
 
 // Reads keys for a second-level menu until Esc, which draws the main menu again.
 void runSubMenu(SubMenu menu) {
-    const SubMenuEntries& entries = menu == SubMenu::Operation           ? OperationMenu
-                                    : menu == SubMenu::MoreTimeFractions ? MoreTimeFractionsMenu
-                                                                         : WordProblemMenu;
+    const MenuTable& items = menu == SubMenu::Operation           ? OperationMenuItems
+                             : menu == SubMenu::MoreTimeFractions ? MoreTimeFractionsMenuItems
+                                                                  : WordProblemMenuItems;
     for (;;) {
         int key = pc::getch();
         if (key == KeyEsc) {
@@ -61,14 +41,11 @@ void runSubMenu(SubMenu menu) {
             state.praiseStep = 0;
         }
         state.setCorrect = 0;
-        if (key < '1' || key > '3') {
+        MenuRoutine item = findMenuItem(items, key);
+        if (item == nullptr) {
             continue;
         }
-        MenuEntry entry = entries.items[key - '1'];
-        if (entry == nullptr) {
-            continue;
-        }
-        entry();
+        item();
         if (menu == SubMenu::MoreTimeFractions) {
             drawMoreTimeFractionsMenu();
         } else {
@@ -91,8 +68,9 @@ void runMainMenu() {
             case KeyEsc:
                 return;
             case '1':
-                if (MainMenu.counting != nullptr) {
-                    MainMenu.counting();
+            case KeyOptions:
+                if (MenuRoutine item = findMenuItem(MainMenuItems, key); item != nullptr) {
+                    item();
                     drawMainMenu();
                 }
                 break;
@@ -113,12 +91,6 @@ void runMainMenu() {
                 drawOperationMenu();
                 runSubMenu(SubMenu::WordProblem);
                 break;
-            case KeyOptions:
-                if (MainMenu.options != nullptr) {
-                    MainMenu.options();
-                    drawMainMenu();
-                }
-                break;
             default:
                 break;
         }
@@ -131,7 +103,7 @@ void drawMainMenu() {
     int maxX = state.maxX;
     int maxY = state.maxY;
     int height = menuHeight();
-    state.unitY = static_cast<int16_t>(height);
+    state.unitY = word(height);
 
     drawColourFrame(0, 0, maxX / 2 + maxX / 100, height / 2 - height / 20, 7, 57);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -205,7 +177,7 @@ void drawOperationMenu() {
     int maxX = state.maxX;
     int maxY = state.maxY;
     int height = menuHeight();
-    state.unitY = static_cast<int16_t>(height);
+    state.unitY = word(height);
 
     drawColourFrame(0, 0, maxX / 2 - maxX / 100, height / 2 + height / 20, pattern, colour);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -249,7 +221,7 @@ void drawMoreTimeFractionsMenu() {
     int maxX = state.maxX;
     int maxY = state.maxY;
     int height = menuHeight();
-    state.unitY = static_cast<int16_t>(height);
+    state.unitY = word(height);
 
     drawColourFrame(2, 0, maxX / 3, height / 2 + height / 20, 9, 62);
     pc::settextjustify(pc::CenterText, pc::VCenterText);

@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ constexpr int PraiseMarginPixels = 40;
 constexpr int PraiseFramePattern = 7;
 constexpr int PraiseFrameColour = 58;
 constexpr double PraisePauseUnits = 40;
-
-// The program's arithmetic is 16-bit: every intermediate result is cut to a signed word.
-int16_t word(int value) { return static_cast<int16_t>(value); }
 
 void praise() {
     char message[sizeof "Very good, " + NameFieldBytes] = "Very good, ";

@@ -4,13 +4,13 @@
 
 #include "core/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/keys.h"
+#include "toolkit/word.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
 namespace {
 
-constexpr int KeyEnter = 13;
-constexpr int KeyBackspace = 8;
 constexpr int NameMaxCharacters = NameFieldBytes - 1;  // 17
 
 // Room for "The name " and both names at full length, with some to spare.
@@ -113,7 +113,7 @@ void showFileFullNotice() {
 }
 
 void enterInFirstFreeSlot(int freeSlot) {
-    state.currentStudent = static_cast<int16_t>(freeSlot);
+    state.currentStudent = word(freeSlot);
     enterNewStudent();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/exit_question.h"
+#include "core/exit_status.h"
 #include "core/main_menu.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -12,13 +13,9 @@
 #include "core/title.h"
 #include "platform/pc.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
-
-// Start-up failures (graphics, records file) end the run with this status.
-constexpr int StartupFailureStatus = 1;
-// The run ends with this status when the exit question could not save the records.
-constexpr int SaveFailureStatus = 2;
 
 const char* const CannotOpenRecordsText = "Cannot open records file...";
 
@@ -64,15 +61,15 @@ void setupGraphics() {
     int driver = pc::Detect;
     int mode = 0;
     pc::initgraph(&driver, &mode, "");
-    state.graphDriver = static_cast<int16_t>(driver);
+    state.graphDriver = word(driver);
     const int result = pc::graphresult();
     if (result != pc::GrOk) {
         pc::printf(" Graphics adapter error: %s\n", pc::grapherrormsg(result));
         pc::exit(StartupFailureStatus);
     }
 
-    state.maxX = static_cast<int16_t>(pc::getmaxx());
-    state.maxY = static_cast<int16_t>(pc::getmaxy());
+    state.maxX = word(pc::getmaxx());
+    state.maxY = word(pc::getmaxy());
 
     const AdapterSettings* row = findAdapterSettings(state.graphDriver);
     if (row == nullptr) {
@@ -80,11 +77,11 @@ void setupGraphics() {
         pc::printf("or unsupported graphics adapter.\n");
         pc::exit(StartupFailureStatus);
     }
-    state.foregroundColour = static_cast<int16_t>(row->foregroundColour);
-    if (row->colourMode >= 0) state.colourMode = static_cast<int16_t>(row->colourMode);
-    if (row->maxXOverride >= 0) state.maxX = static_cast<int16_t>(row->maxXOverride);
-    state.textWidthNumerator = static_cast<int16_t>(row->textWidthNumerator);
-    state.textHeightNumerator = static_cast<int16_t>(row->textHeightNumerator);
+    state.foregroundColour = word(row->foregroundColour);
+    if (row->colourMode >= 0) state.colourMode = word(row->colourMode);
+    if (row->maxXOverride >= 0) state.maxX = word(row->maxXOverride);
+    state.textWidthNumerator = word(row->textWidthNumerator);
+    state.textHeightNumerator = word(row->textHeightNumerator);
 }
 
 int runProgram() {
@@ -99,8 +96,8 @@ int runProgram() {
     state.currentStudent = 0;
     state.newNamePrompt = 0;
     state.problemsPerSet = 4;
-    state.unitX = static_cast<int16_t>(state.maxX / 2);
-    state.unitY = static_cast<int16_t>(state.maxY / 10);
+    state.unitX = word(state.maxX / 2);
+    state.unitY = word(state.maxY / 10);
     state.praiseStep = 0;
     state.setCorrect = 0;
     state.lastSetPercent = 0;

@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "toolkit/layout.h"
+#include "toolkit/word.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -122,8 +123,8 @@ void drawRandomShapes() {
 
 // The panel with the product name, opened from the middle, framed, with dot wedges either side.
 void drawTitlePanel() {
-    state.unitX = static_cast<int16_t>(maxX() / 14);
-    state.unitY = static_cast<int16_t>(maxY() / 10);
+    state.unitX = word(maxX() / 14);
+    state.unitY = word(maxY() / 10);
     const int unitX = state.unitX;
     const int unitY = state.unitY;
 
@@ -162,8 +163,8 @@ void drawTitlePanel() {
 }  // namespace
 
 void drawLogo(int colour) {
-    state.unitX = static_cast<int16_t>(maxX() / 5);
-    state.unitY = static_cast<int16_t>(maxY() / 10);
+    state.unitX = word(maxX() / 5);
+    state.unitY = word(maxY() / 10);
     int unitX = state.unitX;
     const int unitY = state.unitY;
     pc::settextjustify(pc::CenterText, pc::BottomText);
@@ -172,7 +173,7 @@ void drawLogo(int colour) {
     drawHeavyText(unitX - unitX / 5, unitY * 2, 0, LogoLargeLetters[0]);
     drawHeavyText(unitX / 5 + unitX, unitY * 2, 0, LogoLargeLetters[1]);
 
-    state.unitX = static_cast<int16_t>(maxX() / 10);
+    state.unitX = word(maxX() / 10);
     unitX = state.unitX;
     setTextScale(3);
     pc::outtextxy(unitX * 2 - unitX / 16, unitY * 2 - unitY / 2, LogoSmallLetters[0]);

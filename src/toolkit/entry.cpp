@@ -4,13 +4,12 @@
 
 #include "core/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
 namespace {
 
-constexpr int KeyBackspace = 8;
-constexpr int KeyEnter = 13;
 constexpr int HighestNonLetter = 64;  // '@': every code above it is refused by digit entry
 
 enum class Ending { Enter, Length };

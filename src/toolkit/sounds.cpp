@@ -103,7 +103,7 @@ void playTuneBackwards(const double* frequencies, const double* durations, int c
     pc::nosound();
 }
 
-void ErrorBuzz() {
+void ErrorBuzz() {  // NOLINT(readability-identifier-naming): see sounds.h
     beep(187, 80);
     beep(107, 80);
 }

@@ -25,5 +25,6 @@ void pauseUnits(double units);
 void playTune(const double* frequencies, const double* durations, int count);
 void playTuneBackwards(const double* frequencies, const double* durations, int count);
 inline void playTune(const Tune& tune) { playTune(tune.frequencies, tune.durations, tune.count); }
-// 187 Hz then 107 Hz, 80 ms each.
-void ErrorBuzz();
+// 187 Hz then 107 Hz, 80 ms each: the refused-key sound. It is named like the tunes, as the sound
+// it is, and every screen that refuses a key calls it by that name.
+void ErrorBuzz();  // NOLINT(readability-identifier-naming)

@@ -11,9 +11,14 @@
 #include "core/startup.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 using testing_support::countPixels;
+using testing_support::countText;
+using testing_support::expectPlacedTexts;
+using testing_support::PlacedText;
+using testing_support::tonesPlayed;
 using testing_support::eventsOf;
 using testing_support::runSession;
 using testing_support::Tone;
@@ -38,19 +43,6 @@ SessionResult runMenu(const std::string& keys, const char* adapter = "vga") {
         options);
 }
 
-int countText(const SessionResult& result, const std::string& text) {
-    std::vector<std::string> texts = textsDrawn(result);
-    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
-}
-
-std::vector<long long> tones(const SessionResult& result) {
-    std::vector<long long> hertz;
-    for (const auto& event : eventsOf(result, "sound")) {
-        hertz.push_back(event.number.at("hz"));
-    }
-    return hertz;
-}
-
 const char* const MainKeyLine = "  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )";
 const char* const SubKeyLine = "Press 1, 2, or 3    ( Esc = Exit )";
 
@@ -62,15 +54,15 @@ TEST(MainMenu, EscReturnsAfterDrawingTheMenuWithItsTones) {
     EXPECT_EQ(countText(result, MainKeyLine), 1);
     EXPECT_EQ(countText(result, "Counting"), 4);  // bold
     EXPECT_EQ(countText(result, "Problems"), 4);
-    std::vector<long long> expected = {740, 920, 920, 1100, 1100, 1100, 1540, 1540, 1540, 1540};
-    EXPECT_EQ(tones(result), expected);
+    std::vector<int> expected = {740, 920, 920, 1100, 1100, 1100, 1540, 1540, 1540, 1540};
+    EXPECT_EQ(tonesPlayed(result), expected);
 }
 
 TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
     struct Case {
         const char* key;
         const char* itemText;
-        std::vector<long long> subMenuTones;
+        std::vector<int> subMenuTones;
         int wordProblemMenu;
     };
     const std::vector<Case> cases = {
@@ -86,9 +78,9 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
         EXPECT_EQ(countText(result, SubKeyLine), 1);
         EXPECT_EQ(countText(result, MainKeyLine), 2);  // drawn again after Esc
         EXPECT_EQ(state.wordProblemMenu, c.wordProblemMenu);
-        std::vector<long long> all = tones(result);
+        std::vector<int> all = tonesPlayed(result);
         ASSERT_EQ(all.size(), 10u + 3u + 10u);
-        EXPECT_EQ(std::vector<long long>(all.begin() + 10, all.begin() + 13), c.subMenuTones);
+        EXPECT_EQ(std::vector<int>(all.begin() + 10, all.begin() + 13), c.subMenuTones);
     }
 }
 
@@ -96,7 +88,7 @@ TEST(MainMenu, KeysWithoutAnEntryAreIgnoredSilently) {
     SessionResult plain = runMenu("<Esc>");
     SessionResult mashed = runMenu("1 p <Alt-F9> x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
     ASSERT_EQ(mashed.status, 0);
-    EXPECT_EQ(tones(mashed), tones(plain));
+    EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
     EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));
     EXPECT_EQ(eventsOf(mashed, "clear").size(), eventsOf(plain, "clear").size());
 }
@@ -107,7 +99,7 @@ TEST(MainMenu, SubMenuKeysWithoutAnEntryAreIgnoredSilently) {
         SessionResult plain = runMenu(std::string(menu) + " <Esc> <Esc>");
         SessionResult mashed = runMenu(std::string(menu) + " 1 2 3 q <F1> <Down> 4 <Esc> <Esc>");
         ASSERT_EQ(mashed.status, 0);
-        EXPECT_EQ(tones(mashed), tones(plain));
+        EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
         EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));
     }
 }
@@ -160,54 +152,6 @@ std::vector<TraceEvent> screenTexts(const SessionResult& result, const std::stri
     return {};
 }
 
-// One text of a menu screen: where its first stroke stands, its colour, scale, justification and how
-// many strokes it is drawn with (bold 4, heavy 7). Numbers are for a 640 x 480 VGA screen, whose text
-// scale s gives the user size 9s/40 across and 13s/40 down.
-struct PlacedText {
-    const char* s;
-    int x;
-    int y;
-    int colour;
-    int scale;
-    int strokes;
-    int vj = 1;  // 0: baseline at y
-};
-
-bool isText(const TraceEvent& event, const PlacedText& want, int widthNumerator) {
-    return event.text.at("s") == want.s && event.number.at("colour") == want.colour &&
-           event.number.at("mx") == want.scale * widthNumerator;
-}
-
-// Checks each listed text, and that the listed texts are drawn in the order listed.
-void expectPlacedTexts(const std::vector<TraceEvent>& screen, const std::vector<PlacedText>& expected,
-                       int widthNumerator = 9, int heightNumerator = 13) {
-    ASSERT_FALSE(screen.empty());
-    for (const PlacedText& want : expected) {
-        SCOPED_TRACE(want.s);
-        const TraceEvent* first = nullptr;
-        int strokes = 0;
-        for (const TraceEvent& event : screen) {
-            if (!isText(event, want, widthNumerator)) continue;
-            if (first == nullptr) first = &event;
-            ++strokes;
-        }
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->number.at("x"), want.x);
-        EXPECT_EQ(first->number.at("y"), want.y);
-        EXPECT_EQ(first->number.at("my"), want.scale * heightNumerator);
-        EXPECT_EQ(first->number.at("dx"), 40);
-        EXPECT_EQ(first->number.at("hj"), 1);
-        EXPECT_EQ(first->number.at("vj"), want.vj);
-        EXPECT_EQ(strokes, want.strokes);
-    }
-    size_t next = 0;
-    for (const TraceEvent& event : screen) {
-        if (next < expected.size() && isText(event, expected[next], widthNumerator)) ++next;
-    }
-    EXPECT_EQ(next, expected.size()) << "out of order from " << (next < expected.size() ? expected[next].s : "");
-}
-
-
 long long firstTextTime(const SessionResult& result, const std::string& text, int occurrence = 1) {
     int seen = 0;
     for (const TraceEvent& event : eventsOf(result, "text")) {
@@ -241,7 +185,7 @@ TEST(MainMenuScreens, MainMenuTextsStandWhereTheLayoutPutsThem) {
                           {"4", 553, 285, 59, 8, 7},
                           {"Word       ", 477, 285, 63, 6, 4},
                           {"Problems", 477, 361, 63, 6, 4},
-                          {MainKeyLine, 319, 466, 63, 3, 1, 0},
+                          {MainKeyLine, 319, 466, 63, 3, 1, 1, 0},
                       });
 }
 
@@ -265,7 +209,7 @@ TEST(MainMenuScreens, SubMenuTextsStandWhereTheLayoutPutsThem) {
                               {"3", 319, 329, c.frameColour, 8, 7},
                               {"x", 442, 319, 63, 8, 4},
                               {"Multiply", 187, 329, 63, 4, 4},
-                              {SubKeyLine, 319, 466, 63, 3, 1, 0},
+                              {SubKeyLine, 319, 466, 63, 3, 1, 1, 0},
                           });
     }
     SessionResult result = runMenu("3 <Esc> <Esc>");
@@ -280,7 +224,7 @@ TEST(MainMenuScreens, SubMenuTextsStandWhereTheLayoutPutsThem) {
                           {"Tell Time", 310, 182, 63, 4, 4},
                           {"3", 285, 329, 62, 8, 7},
                           {"Fractions", 442, 329, 63, 5, 4},
-                          {SubKeyLine, 319, 466, 63, 3, 1, 0},
+                          {SubKeyLine, 319, 466, 63, 3, 1, 1, 0},
                       });
 }
 
@@ -295,7 +239,7 @@ TEST(MainMenuScreens, OnTwoHundredLinesEveryDivisionTruncatesFirst) {
                           {"< >", 177, 88, 15, 6, 4},
                           {"4", 553, 120, 59, 8, 7},
                           {"Problems", 477, 152, 15, 6, 4},
-                          {MainKeyLine, 319, 194, 15, 3, 1, 0},
+                          {MainKeyLine, 319, 194, 15, 3, 1, 1, 0},
                       },
                       9, 6);
     expectPlacedTexts(screenTexts(main, SubKeyLine, 1),

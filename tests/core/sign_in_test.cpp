@@ -12,9 +12,12 @@
 #include "platform/pc.h"
 #include "toolkit/layout.h"
 #include "platform/machine.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 using testing_support::countPixels;
+using testing_support::countText;
+using testing_support::expectPlacedTexts;
 using testing_support::runSession;
 using testing_support::Tone;
 using testing_support::toneSpans;
@@ -49,10 +52,6 @@ SessionResult signIn(const std::vector<Student>& slots, const std::string& keys,
     });
 }
 
-int countText(const SessionResult& result, const std::string& text) {
-    std::vector<std::string> texts = textsDrawn(result);
-    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
-}
 
 std::vector<std::string> offeredNames(const SessionResult& result) {
     std::vector<std::string> names;
@@ -205,45 +204,6 @@ TEST(SignInNames, AStoredNameWithoutItsNulIsReadUpToTheFieldsEnd) {
 
 namespace {
 
-// One text of a sign-in screen on VGA (unitX 319, unitY 47; scale s is 9s/40 across, 13s/40 down).
-struct PlacedText {
-    std::string s;
-    int x;
-    int y;
-    int colour;
-    int scale;
-    int hj;
-    int vj;
-    int strokes = 1;
-};
-
-void expectPlacedTexts(const SessionResult& result, const std::vector<PlacedText>& expected) {
-    std::vector<testing_support::TraceEvent> texts = testing_support::eventsOf(result, "text");
-    size_t next = 0;
-    for (const PlacedText& want : expected) {
-        SCOPED_TRACE(want.s);
-        size_t at = next;
-        while (at < texts.size() && texts[at].text.at("s") != want.s) ++at;
-        ASSERT_LT(at, texts.size()) << "missing, or out of order";
-        const testing_support::TraceEvent& first = texts[at];
-        EXPECT_EQ(first.number.at("x"), want.x);
-        EXPECT_EQ(first.number.at("y"), want.y);
-        EXPECT_EQ(first.number.at("colour"), want.colour);
-        EXPECT_EQ(first.number.at("mx"), want.scale * 9);
-        EXPECT_EQ(first.number.at("my"), want.scale * 13);
-        EXPECT_EQ(first.number.at("hj"), want.hj);
-        EXPECT_EQ(first.number.at("vj"), want.vj);
-        int strokes = 0;
-        while (at < texts.size() && texts[at].text.at("s") == want.s) {
-            ++strokes;
-            ++at;
-        }
-        EXPECT_EQ(strokes, want.strokes);
-        next = at;
-    }
-}
-
-
 long long textTime(const SessionResult& result, const std::string& text) {
     for (const auto& event : testing_support::eventsOf(result, "text")) {
         if (event.text.at("s") == text) return event.t;
@@ -256,38 +216,38 @@ long long textTime(const SessionResult& result, const std::string& text) {
 TEST(SignInScreens, NewStudentTextsStandWhereTheLayoutPutsThem) {
     SessionResult result = signIn({Free, Free, Free}, "<Space> Mia <Enter> Kay <Enter> y");
     ASSERT_EQ(result.status, 0);
-    expectPlacedTexts(result, {
-                                  {"Please be sure the Num Lock key is ON", 319, 365, 62, 3, 1, 0},
-                                  {"if you use the key pad to enter numbers !", 319, 400, 62, 3, 1, 0},
-                                  {"(Press any key to continue.)", 319, 446, 63, 3, 1, 0},
-                                  {"Type your FIRST name, and press <Enter>:", 319, 365, 63, 3, 1, 1},
-                                  {"? >", 169, 434, 63, 4, 1, 1},
-                                  {"M", 213, 434, 63, 4, 0, 1},  // the echo, left-justified
-                                  {"Mi", 213, 434, 63, 4, 0, 1},
-                                  {"Type your LAST name, and press <Enter>:", 319, 365, 63, 3, 1, 1},
-                                  {"Ka", 213, 434, 63, 4, 0, 1},
-                                  {"The name Mia Kay", 319, 365, 63, 3, 1, 1},
-                                  {"will be used in the program. Are you sure? y/n", 319, 423, 63, 3, 1, 1},
-                                  {"Hello Mia !", 319, 211, 58, 7, 1, 1, 4},
+    expectPlacedTexts(testing_support::eventsOf(result, "text"), {
+                                  {"Please be sure the Num Lock key is ON", 319, 365, 62, 3, 1, 1, 0},
+                                  {"if you use the key pad to enter numbers !", 319, 400, 62, 3, 1, 1, 0},
+                                  {"(Press any key to continue.)", 319, 446, 63, 3, 1, 1, 0},
+                                  {"Type your FIRST name, and press <Enter>:", 319, 365, 63, 3, 1, 1, 1},
+                                  {"? >", 169, 434, 63, 4, 1, 1, 1},
+                                  {"M", 213, 434, 63, 4, 1, 0, 1},  // the echo, left-justified
+                                  {"Mi", 213, 434, 63, 4, 1, 0, 1},
+                                  {"Type your LAST name, and press <Enter>:", 319, 365, 63, 3, 1, 1, 1},
+                                  {"Ka", 213, 434, 63, 4, 1, 0, 1},
+                                  {"The name Mia Kay", 319, 365, 63, 3, 1, 1, 1},
+                                  {"will be used in the program. Are you sure? y/n", 319, 423, 63, 3, 1, 1, 1},
+                                  {"Hello Mia !", 319, 211, 58, 7, 4, 1, 1},
                               });
 }
 
 TEST(SignInScreens, OfferAndFileFullTextsStandWhereTheLayoutPutsThem) {
     SessionResult result = signIn({Ann, Bob, Cy}, "<Space> n n n <Space> y");
     ASSERT_EQ(result.status, 0);
-    expectPlacedTexts(result, {
-                                  {"Is this", 319, 211, 63, 4, 1, 1},
-                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1},
-                                  {"y = yes   or   n = no", 319, 329, 63, 4, 1, 1},
-                                  {"Cy Poe ?", 319, 258, 61, 4, 1, 1},
-                                  {"The students' record file is full.", 319, 188, 62, 3, 1, 1},
-                                  {"To delete a name, press 'y' at any name,", 319, 235, 62, 3, 1, 1},
-                                  {"press ALT-F9 at the main menu, and", 319, 282, 62, 3, 1, 1},
-                                  {"then follow directions in TW12.DOC", 319, 329, 62, 3, 1, 1},
-                                  {"(Press space-bar to continue)", 319, 376, 63, 3, 1, 1},
-                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1},
-                                  {"Hello again", 319, 211, 63, 5, 1, 1},
-                                  {"Ann !", 319, 282, 58, 5, 1, 1},
+    expectPlacedTexts(testing_support::eventsOf(result, "text"), {
+                                  {"Is this", 319, 211, 63, 4, 1, 1, 1},
+                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1, 1},
+                                  {"y = yes   or   n = no", 319, 329, 63, 4, 1, 1, 1},
+                                  {"Cy Poe ?", 319, 258, 61, 4, 1, 1, 1},
+                                  {"The students' record file is full.", 319, 188, 62, 3, 1, 1, 1},
+                                  {"To delete a name, press 'y' at any name,", 319, 235, 62, 3, 1, 1, 1},
+                                  {"press ALT-F9 at the main menu, and", 319, 282, 62, 3, 1, 1, 1},
+                                  {"then follow directions in TW12.DOC", 319, 329, 62, 3, 1, 1, 1},
+                                  {"(Press space-bar to continue)", 319, 376, 63, 3, 1, 1, 1},
+                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1, 1},
+                                  {"Hello again", 319, 211, 63, 5, 1, 1, 1},
+                                  {"Ann !", 319, 282, 58, 5, 1, 1, 1},
                               });
 }
 

@@ -14,6 +14,7 @@
 #include "core/records.h"
 #include "core/startup.h"
 #include "robustness_records.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 namespace {
@@ -122,12 +123,6 @@ std::string nameOf(const char* field) {
     return name;
 }
 
-int countText(const testing_support::SessionResult& result, const std::string& text) {
-    int count = 0;
-    for (const std::string& drawn : testing_support::textsDrawn(result)) count += drawn == text ? 1 : 0;
-    return count;
-}
-
 TEST_F(RobustnessDamagedRecords, LoadAsReadThenASessionSavesWhatWasInMemory) {
     for (const Damage& damage : Damages) {
         SCOPED_TRACE(damage.name);
@@ -155,11 +150,11 @@ TEST_F(RobustnessDamagedRecords, LoadAsReadThenASessionSavesWhatWasInMemory) {
         EXPECT_EQ(result.status, 0);
         EXPECT_TRUE(testing_support::eventsOf(result, "end").empty()) << "the script ran out";
         if (slotZeroFree) {
-            EXPECT_GT(countText(result, "Hello Ann !"), 0);
+            EXPECT_GT(testing_support::countText(result, "Hello Ann !"), 0);
         } else {
             // The offer shows each name only up to its field's end, never the field after it.
-            EXPECT_GT(countText(result, first + " " + last + " ?"), 0);
-            EXPECT_GT(countText(result, first + " !"), 0);
+            EXPECT_GT(testing_support::countText(result, first + " " + last + " ?"), 0);
+            EXPECT_GT(testing_support::countText(result, first + " !"), 0);
         }
 
         // One save, at the exit question; it holds the records as they were in memory then: the file

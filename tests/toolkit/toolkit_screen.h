@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 namespace toolkit_test {
@@ -28,13 +29,7 @@ inline void setUpScreen(int colourMode = 1) {
 // Milliseconds on the machine's clock.
 inline long long nowMs() { return pc::machine().host->nowMs(); }
 
-// The frequencies the speaker was started at, in order.
-inline std::vector<int> tonesPlayed(const testing_support::SessionResult& result) {
-    std::vector<int> tones;
-    for (const pc::SpeakerEvent& e : result.speaker)
-        if (e.hertz > 0) tones.push_back(e.hertz);
-    return tones;
-}
+using testing_support::tonesPlayed;
 
 // The text events whose string is s.
 inline std::vector<testing_support::TraceEvent> textEventsOf(const testing_support::SessionResult& result,

@@ -1,0 +1,22 @@
+// The item routines of the menus, each a row-by-row transcription of its level table, and the tables
+// that put them behind their keys.
+#include "core/menu_dispatch.h"
+
+#include "core/program_state.h"
+#include "core/scoring.h"
+#include "platform/pc.h"
+
+// Each item routine reads the level as stored (currentRecord().categories[slot].level) when it is
+// chosen, and runs the row of its table for that level; a level with no row runs and scores nothing.
+
+const MenuTable MainMenuItems = {{}};
+const MenuTable OperationMenuItems = {{}};
+const MenuTable MoreTimeFractionsMenuItems = {{}};
+const MenuTable WordProblemMenuItems = {{}};
+
+MenuRoutine findMenuItem(const MenuTable& table, int key) {
+    for (const MenuItem& item : table.items) {
+        if (item.run != nullptr && item.key == key) return item.run;
+    }
+    return nullptr;
+}
