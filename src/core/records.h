@@ -10,7 +10,7 @@
 const char* recordsPath();
 void setRecordsPath(const char* path);
 
-// Image <-> records (16-bit little-endian words at the documented offsets).
+// Image <-> records (16-bit little-endian words at the record's fixed offsets, records.cpp).
 void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&image)[RecordsImageBytes]);
 void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]);
 
