@@ -22,7 +22,8 @@ constexpr uint32_t egaRegisterRgb(int value) {
 // The platform's documented default palette: the register value of each of the 16 colours. Brown (6)
 // is 20, not 6, and the intense colours 8 to 15 are 56 to 63; the program's bright colour numbers 57 to
 // 63 are these register values.
-inline constexpr uint8_t DefaultPaletteRegisters[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr uint8_t DefaultPaletteRegisters[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                        56, 57, 58, 59, 60, 61, 62, 63};
 // The 16 colours the EGA and VGA show by default, as 0xFFRRGGBB: those of DefaultPaletteRegisters.
 inline constexpr uint32_t Palette16[16] = {
     egaRegisterRgb(DefaultPaletteRegisters[0]),  egaRegisterRgb(DefaultPaletteRegisters[1]),

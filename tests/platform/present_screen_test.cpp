@@ -63,7 +63,9 @@ TEST(PresentPalette, TheDefaultPaletteIsTheDocumentedRegisterValues) {
     }
     // The program's bright colour numbers are register values too: 57 to 63 show, by their low four
     // bits, the very colours those registers hold.
-    for (int colour = 57; colour <= 63; ++colour) EXPECT_EQ(pc::Palette16[colour & 0x0F], pc::egaRegisterRgb(colour));
+    for (int colour = 57; colour <= 63; ++colour) {
+        EXPECT_EQ(pc::Palette16[colour & 0x0F], pc::egaRegisterRgb(colour)) << colour;
+    }
 }
 
 TEST(PresentConvert, SixteenColourAdaptersUseThePalette) {
