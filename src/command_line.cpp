@@ -176,5 +176,5 @@ const char* helpText() {
            "\n"
            "Exit status: 0 on the normal end, 1 when start-up fails (graphics, records file), 2 when the\n"
            "records could not be saved, 3 when a headless key script runs out, 64 for a bad command line\n"
-           "or key script.\n";
+           "or key script. --report ends with 0 when both files were written and 1 otherwise.\n";
 }

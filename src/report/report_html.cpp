@@ -32,6 +32,7 @@ thead th { border-bottom: 2px solid #777; font-weight: 600; vertical-align: bott
 tbody tr:nth-child(even) { background: #f4f6f8; }
 .above { font-weight: 700; }
 .footnote { margin: .3em 0 0; font-size: .82rem; color: #333; }
+.chart-wrap { overflow-x: auto; }
 svg.chart { display: block; width: 100%; height: auto; }
 .names { margin: 0; padding-left: 2em; columns: 4; column-gap: 1.5em; font-size: .92rem; }
 .names li { overflow-wrap: anywhere; }
@@ -39,11 +40,13 @@ svg.chart { display: block; width: 100%; height: auto; }
 .note { margin: .9em 0 0; padding: 6px 12px; background: #f1f5f9; border-left: 4px solid #0072B2; font-size: .84rem; }
 .note p { margin: .25em 0; }
 @media (max-width: 540px) {
-  main { padding: 6px; }
-  .child { padding: 12px; }
+  main { padding: 4px; }
+  .child { padding: 10px; }
   h1 { font-size: 1.4rem; }
-  th, td { padding: 2px 4px; }
-  table { font-size: .84rem; }
+  th, td { padding: 2px 3px; }
+  tbody th { min-width: 7em; }
+  table { font-size: .8rem; }
+  svg.chart { min-width: 500px; }
   .names { columns: 2; }
 }
 @page { margin: 12mm; }
@@ -53,7 +56,7 @@ svg.chart { display: block; width: 100%; height: auto; }
   main { max-width: none; padding: 0; }
   .child { border: 0; border-radius: 0; padding: 0; margin: 0; break-inside: avoid; break-after: page; }
   .child:last-child { break-after: auto; }
-  svg.chart { max-width: 145mm; }
+  svg.chart { max-width: 150mm; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 }
 )CSS";
@@ -129,7 +132,7 @@ std::string studentSection(const StudentRecord& record, int slot, const ReportDa
     std::string html = "<section class=\"child\" aria-labelledby=\"" + id + "\">";
     html += pageHead(escapeHtml(studentName(record)), id, date);
     html += "<h2>Levels and problems</h2>" + categoryTable(record);
-    html += "<h2>Problems tried and right</h2>" + chartSvg(record, slot + 1);
+    html += "<h2>Problems tried and right</h2><div class=\"chart-wrap\">" + chartSvg(record, slot + 1) + "</div>";
     html += "<h2>Names in word problems</h2>" + problemNameList(record);
     html += note();
     html += "</section>";
