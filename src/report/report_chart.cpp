@@ -9,13 +9,13 @@ namespace {
 
 // Layout in the SVG's own units; the element scales to the width it is given.
 constexpr int ChartWidth = 660;
-constexpr int LabelRight = 138;   // category names end here
+constexpr int LabelRight = 138;  // category names end here
 constexpr int BarLeft = 146;
 constexpr int BarAreaWidth = 360;
 constexpr int LegendHeight = 30;
 constexpr int RowHeight = 27;
 constexpr int BarHeight = 19;
-constexpr int RightInset = 4;     // the right part sits inside the tried bar, this far from its edges
+constexpr int RightInset = 4;  // the right part sits inside the tried bar, this far from its edges
 constexpr int AxisHeight = 34;
 constexpr int MaximumSteps = 5;
 
@@ -32,25 +32,35 @@ std::string number(double value) {
     return text;
 }
 
-std::string patternId(int chartIndex) { return "tried-hatch-" + std::to_string(chartIndex); }
+std::string patternId(int chartIndex) {
+    return "tried-hatch-" + std::to_string(chartIndex);
+}
 
-std::string triedFill(int chartIndex) { return "url(#" + patternId(chartIndex) + ")"; }
+std::string triedFill(int chartIndex) {
+    return "url(#" + patternId(chartIndex) + ")";
+}
 
 std::string legend(int chartIndex) {
     const std::string y = std::to_string(LegendHeight / 2 - 7);
     return "<g class=\"legend\" font-size=\"13\">"
-           "<rect x=\"" + std::to_string(BarLeft) + "\" y=\"" + y + "\" width=\"22\" height=\"14\" fill=\"" +
-           RightColour + "\"/>"
-           "<text x=\"" + std::to_string(BarLeft + 28) + "\" y=\"" + std::to_string(LegendHeight / 2 + 4) +
+           "<rect x=\"" +
+           std::to_string(BarLeft) + "\" y=\"" + y + "\" width=\"22\" height=\"14\" fill=\"" + RightColour +
+           "\"/>"
+           "<text x=\"" +
+           std::to_string(BarLeft + 28) + "\" y=\"" + std::to_string(LegendHeight / 2 + 4) +
            "\">right</text>"
-           "<rect x=\"" + std::to_string(BarLeft + 90) + "\" y=\"" + y + "\" width=\"22\" height=\"14\" fill=\"" +
-           triedFill(chartIndex) + "\" stroke=\"" + TriedEdgeColour + "\"/>"
-           "<text x=\"" + std::to_string(BarLeft + 118) + "\" y=\"" + std::to_string(LegendHeight / 2 + 4) +
+           "<rect x=\"" +
+           std::to_string(BarLeft + 90) + "\" y=\"" + y + "\" width=\"22\" height=\"14\" fill=\"" +
+           triedFill(chartIndex) + "\" stroke=\"" + TriedEdgeColour +
+           "\"/>"
+           "<text x=\"" +
+           std::to_string(BarLeft + 118) + "\" y=\"" + std::to_string(LegendHeight / 2 + 4) +
            "\">tried (the whole bar)</text></g>";
 }
 
 std::string countsLabel(unsigned right, unsigned tried) {
-    if (tried == 0) return "none yet";
+    if (tried == 0)
+        return "none yet";
     return std::to_string(right) + " of " + std::to_string(tried) + " right";
 }
 
@@ -62,14 +72,16 @@ long axisMaximum(long largestCount, long& step) {
         for (long factor : {1L, 2L, 5L}) {
             step = factor * power;
             const long steps = (largest + step - 1) / step;
-            if (steps <= MaximumSteps) return steps * step;
+            if (steps <= MaximumSteps)
+                return steps * step;
         }
     }
 }
 
 std::string chartSvg(const StudentRecord& record, int chartIndex) {
     long largest = 0;
-    for (int i = 0; i < TrackedCategoryCount; ++i) largest = std::max<long>(largest, record.categories[i].attempted);
+    for (int i = 0; i < TrackedCategoryCount; ++i)
+        largest = std::max<long>(largest, record.categories[i].attempted);
     long step = 1;
     const long axisEnd = axisMaximum(largest, step);
     const double scale = static_cast<double>(BarAreaWidth) / static_cast<double>(axisEnd);
@@ -85,8 +97,11 @@ std::string chartSvg(const StudentRecord& record, int chartIndex) {
     svg += "<title id=\"" + titleId + "\">Problems tried and right in each skill</title>";
     svg += "<defs><pattern id=\"" + patternId(chartIndex) +
            "\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\" patternTransform=\"rotate(45)\">"
-           "<rect width=\"6\" height=\"6\" fill=\"" + TriedColour + "\"/>"
-           "<rect width=\"2.5\" height=\"6\" fill=\"" + TriedStripeColour + "\"/></pattern></defs>";
+           "<rect width=\"6\" height=\"6\" fill=\"" +
+           TriedColour +
+           "\"/>"
+           "<rect width=\"2.5\" height=\"6\" fill=\"" +
+           TriedStripeColour + "\"/></pattern></defs>";
     svg += legend(chartIndex);
 
     // The grid and the axis numbers.
@@ -123,11 +138,11 @@ std::string chartSvg(const StudentRecord& record, int chartIndex) {
             // A sliver of a bar would vanish inside the tried bar's edge; keep it visible.
             const double width = std::max(rightWidth - 2.0, 2.0);
             svg += "<rect x=\"" + std::to_string(BarLeft + 1) + "\" y=\"" + std::to_string(top + RightInset) +
-                   "\" width=\"" + number(width) + "\" height=\"" + std::to_string(BarHeight - 2 * RightInset) +
-                   "\" fill=\"" + RightColour + "\"/>";
+                   "\" width=\"" + number(width) + "\" height=\"" +
+                   std::to_string(BarHeight - 2 * RightInset) + "\" fill=\"" + RightColour + "\"/>";
         }
-        svg += "<text x=\"" + number(BarLeft + triedWidth + 6) + "\" y=\"" + std::to_string(top + BarHeight - 5) +
-               "\" font-size=\"12\">" + label + "</text></g>";
+        svg += "<text x=\"" + number(BarLeft + triedWidth + 6) + "\" y=\"" +
+               std::to_string(top + BarHeight - 5) + "\" font-size=\"12\">" + label + "</text></g>";
     }
     svg += "</svg>";
     return svg;

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+std::string reason(int error) {
+    return std::strerror(error != 0 ? error : EIO);
+}
 
 std::string directoryOf(const std::string& file) {
     const std::string parent = std::filesystem::path(file).parent_path().string();
@@ -27,7 +29,8 @@ std::string joined(const std::string& directory, const char* name) {
 // Whether a report file may be written under this name; a message when not.
 bool mayWrite(const std::string& output, const std::string& recordsFile, std::string& message) {
     struct stat info {};
-    if (::lstat(output.c_str(), &info) != 0) return true;  // not there yet
+    if (::lstat(output.c_str(), &info) != 0)
+        return true;  // not there yet
     std::error_code error;
     if (std::filesystem::equivalent(output, recordsFile, error)) {
         message = "The report would overwrite the records file " + recordsFile + "; nothing was written.";
@@ -68,9 +71,12 @@ bool writeReportFiles(const std::string& recordsFile, const std::string& outDire
     }
     const std::string htmlPath = joined(directory, ReportHtmlName);
     const std::string csvPath = joined(directory, ReportCsvName);
-    if (!mayWrite(htmlPath, recordsFile, message) || !mayWrite(csvPath, recordsFile, message)) return false;
-    if (!writeText(htmlPath, reportHtml(image, date), message)) return false;
-    if (!writeText(csvPath, reportCsv(image), message)) return false;
+    if (!mayWrite(htmlPath, recordsFile, message) || !mayWrite(csvPath, recordsFile, message))
+        return false;
+    if (!writeText(htmlPath, reportHtml(image, date), message))
+        return false;
+    if (!writeText(csvPath, reportCsv(image), message))
+        return false;
     message = "Wrote " + htmlPath + " and " + csvPath + ".";
     return true;
 }

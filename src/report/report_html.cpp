@@ -64,12 +64,14 @@ svg.chart { display: block; width: 100%; height: auto; }
 std::string studentName(const StudentRecord& record) {
     std::string name = fieldText(record.firstName, NameFieldBytes);
     const std::string last = fieldText(record.lastName, NameFieldBytes);
-    if (!last.empty()) name += " " + last;
+    if (!last.empty())
+        name += " " + last;
     return name;
 }
 
 std::string shareText(unsigned right, unsigned tried) {
-    if (tried == 0) return "&ndash;";
+    if (tried == 0)
+        return "&ndash;";
     return std::to_string(right * 100UL / tried) + "&nbsp;%";
 }
 
@@ -93,8 +95,9 @@ std::string categoryTable(const StudentRecord& record) {
     }
     html += "</tbody></table></div>";
     if (anyAbove) {
-        html += "<p class=\"footnote\">* Above the skill&#39;s highest level: every level of it has been passed. "
-                "The activity graph in the options brings it back to the highest level.</p>";
+        html +=
+            "<p class=\"footnote\">* Above the skill&#39;s highest level: every level of it has been passed. "
+            "The activity graph in the options brings it back to the highest level.</p>";
     }
     return html;
 }
@@ -113,18 +116,21 @@ std::string note() {
     return "<aside class=\"note\"><p><strong>About this report.</strong> The tutor keeps a level for each of "
            "nine skills, from 1 up to the skill&#39;s highest level, and chooses the kind and size of the "
            "problems by it: the higher the level, the harder the problems.</p>"
-           "<p>Problems come in sets of four. Every problem of a set counts as tried; a problem counts as right "
-           "when it was answered right on the first or the second try. After a set with at least three of the "
+           "<p>Problems come in sets of four. Every problem of a set counts as tried; a problem counts as "
+           "right "
+           "when it was answered right on the first or the second try. After a set with at least three of "
+           "the "
            "four right, the skill&#39;s level rises by one.</p>"
-           "<p>Column addition (the two highest Add levels) counts as tried and never as right, so those sets "
+           "<p>Column addition (the two highest Add levels) counts as tried and never as right, so those "
+           "sets "
            "lower the Add share right and do not raise the Add level. A parent or teacher can set any level "
            "by hand in the options (Alt-F9, then the activity graph).</p></aside>";
 }
 
 std::string pageHead(const std::string& heading, const std::string& headingId, const ReportDate& date) {
     return "<header><p class=\"product\">Tallywhirl 1+2 &middot; Progress report</p><h1 id=\"" + headingId +
-           "\">" + heading + "</h1><p class=\"made\">Made on <time datetime=\"" + reportDateIso(date) + "\">" +
-           reportDateText(date) + "</time></p></header>";
+           "\">" + heading + "</h1><p class=\"made\">Made on <time datetime=\"" + reportDateIso(date) +
+           "\">" + reportDateText(date) + "</time></p></header>";
 }
 
 std::string studentSection(const StudentRecord& record, int slot, const ReportDate& date) {
@@ -132,7 +138,8 @@ std::string studentSection(const StudentRecord& record, int slot, const ReportDa
     std::string html = "<section class=\"child\" aria-labelledby=\"" + id + "\">";
     html += pageHead(escapeHtml(studentName(record)), id, date);
     html += "<h2>Levels and problems</h2>" + categoryTable(record);
-    html += "<h2>Problems tried and right</h2><div class=\"chart-wrap\">" + chartSvg(record, slot + 1) + "</div>";
+    html +=
+        "<h2>Problems tried and right</h2><div class=\"chart-wrap\">" + chartSvg(record, slot + 1) + "</div>";
     html += "<h2>Names in word problems</h2>" + problemNameList(record);
     html += note();
     html += "</section>";
@@ -142,7 +149,8 @@ std::string studentSection(const StudentRecord& record, int slot, const ReportDa
 std::string emptySection(const ReportDate& date) {
     return "<section class=\"child\" aria-labelledby=\"no-students\">" +
            pageHead("No students yet", "no-students", date) +
-           "<p>The records file holds no signed-in students: all three places are free. A child appears in the "
+           "<p>The records file holds no signed-in students: all three places are free. A child appears in "
+           "the "
            "report after signing in to the tutor and leaving it.</p>" +
            note() + "</section>";
 }
@@ -150,7 +158,8 @@ std::string emptySection(const ReportDate& date) {
 }  // namespace
 
 std::string reportDateText(const ReportDate& date) {
-    if (date.month < 1 || date.month > 12) return reportDateIso(date);
+    if (date.month < 1 || date.month > 12)
+        return reportDateIso(date);
     return std::to_string(date.day) + " " + MonthNames[date.month - 1] + " " + std::to_string(date.year);
 }
 
@@ -160,7 +169,9 @@ std::string reportDateIso(const ReportDate& date) {
     return text;
 }
 
-bool isSignedIn(const StudentRecord& record) { return record.firstName[0] != '\0'; }
+bool isSignedIn(const StudentRecord& record) {
+    return record.firstName[0] != '\0';
+}
 
 std::string reportHtml(const uint8_t (&image)[RecordsImageBytes], const ReportDate& date) {
     StudentRecord records[StudentSlotCount];
@@ -172,11 +183,13 @@ std::string reportHtml(const uint8_t (&image)[RecordsImageBytes], const ReportDa
         reportDateText(date) + "</title>\n<style>" + Style + "</style>\n</head>\n<body>\n<main>\n";
     int shown = 0;
     for (int slot = 0; slot < StudentSlotCount; ++slot) {
-        if (!isSignedIn(records[slot])) continue;
+        if (!isSignedIn(records[slot]))
+            continue;
         html += studentSection(records[slot], slot, date) + "\n";
         ++shown;
     }
-    if (shown == 0) html += emptySection(date) + "\n";
+    if (shown == 0)
+        html += emptySection(date) + "\n";
     html += "</main>\n</body>\n</html>\n";
     return html;
 }

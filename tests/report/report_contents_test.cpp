@@ -23,20 +23,31 @@ std::vector<uint8_t> threeStudents() {
     return imageWith({
         {0, "Ann", "Lee", {{5, 30, 36}, {9, 40, 72}, {4, 18, 24}}},
         {1, "Zo\x89", "O'Brien, \"Jr\"", {{2, 3, 4}}},
-        {2, "Bo", "Park", {{1, 0, 0}, {3, 7, 12}, {1, 1, 4}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0},
-                           {1, 0, 0}, {2, 4, 8}}},
+        {2,
+         "Bo",
+         "Park",
+         {{1, 0, 0},
+          {3, 7, 12},
+          {1, 1, 4},
+          {1, 0, 0},
+          {1, 0, 0},
+          {1, 0, 0},
+          {1, 0, 0},
+          {1, 0, 0},
+          {2, 4, 8}}},
     });
 }
 
 TEST(ReportCsv, ThreeStudentsParseBackRowByRow) {
     const auto rows = parseCsv(reportCsv(asImage(threeStudents())));
     ASSERT_EQ(rows.size(), 1u + 3 * TrackedCategoryCount);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"first name", "last name", "category", "level", "highest level",
-                                                 "right", "tried"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"first name", "last name", "category", "level",
+                                                 "highest level", "right", "tried"}));
     for (const auto& row : rows) ASSERT_EQ(row.size(), 7u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"Ann", "Lee", "Counting", "5", "5", "30", "36"}));
     EXPECT_EQ(rows[2], (std::vector<std::string>{"Ann", "Lee", "Add", "9", "9", "40", "72"}));
-    EXPECT_EQ(rows[10], (std::vector<std::string>{"Zo\u00EB", "O'Brien, \"Jr\"", "Counting", "2", "5", "3", "4"}));
+    EXPECT_EQ(rows[10],
+              (std::vector<std::string>{"Zo\u00EB", "O'Brien, \"Jr\"", "Counting", "2", "5", "3", "4"}));
     EXPECT_EQ(rows[11][2], "Add");
     EXPECT_EQ(rows[11][3], "1");  // a reset level
     EXPECT_EQ(rows[27], (std::vector<std::string>{"Bo", "Park", "Word Problems x", "2", "3", "4", "8"}));
@@ -69,15 +80,18 @@ TEST(ReportHtml, RecordTextIsEscapedAndFreeSlotsAreLeftOut) {
 }
 
 TEST(ReportHtml, ALevelAboveTheMaximumIsShownAsStored) {
-    const std::string html = reportHtml(asImage(imageWith({{0, "Ann", "Lee", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0},
-                                                                              {1, 0, 0}, {1, 0, 0}, {7, 5, 8}}}})),
-                                        Date);
-    EXPECT_NE(html.find("<th scope=\"row\">Tell Time</th><td class=\"above\">7*</td><td>4</td><td>5</td><td>8</td>"
-                        "<td>62&nbsp;%</td>"),
-              std::string::npos);
+    const std::string html = reportHtml(
+        asImage(imageWith(
+            {{0, "Ann", "Lee", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {7, 5, 8}}}})),
+        Date);
+    EXPECT_NE(
+        html.find("<th scope=\"row\">Tell Time</th><td class=\"above\">7*</td><td>4</td><td>5</td><td>8</td>"
+                  "<td>62&nbsp;%</td>"),
+        std::string::npos);
     EXPECT_NE(html.find("Above the skill&#39;s highest level"), std::string::npos);
     const std::string within = reportHtml(asImage(imageWith({{0, "Ann", "Lee", {{5, 0, 0}}}})), Date);
-    EXPECT_NE(within.find("<th scope=\"row\">Counting</th><td>5</td><td>5</td><td>0</td><td>0</td><td>&ndash;</td>"),
+    EXPECT_NE(within.find(
+                  "<th scope=\"row\">Counting</th><td>5</td><td>5</td><td>0</td><td>0</td><td>&ndash;</td>"),
               std::string::npos);
     EXPECT_EQ(within.find("class=\"above\""), std::string::npos);
 }
@@ -121,8 +135,8 @@ TEST(ReportChart, TheAxisEndsOnARoundNumberAtOrAboveTheLargestCount) {
     struct Case {
         long largest, end, step;
     };
-    const Case cases[] = {{0, 4, 1}, {4, 4, 1}, {5, 5, 1}, {6, 6, 2}, {36, 40, 10}, {72, 80, 20}, {260, 300, 100},
-                          {65535, 80000, 20000}};
+    const Case cases[] = {{0, 4, 1},    {4, 4, 1},    {5, 5, 1},       {6, 6, 2},
+                          {36, 40, 10}, {72, 80, 20}, {260, 300, 100}, {65535, 80000, 20000}};
     for (const Case& c : cases) {
         long step = 0;
         EXPECT_EQ(axisMaximum(c.largest, step), c.end) << c.largest;

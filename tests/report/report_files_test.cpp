@@ -1,5 +1,7 @@
 // Making the report from a records file: any damaged file gives a sound report of what the tutor
 // would load; the records file and everything else in its directory stay as they were.
+#include "report/report_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +18,6 @@
 
 #include "core/program_state.h"
 #include "core/records.h"
-#include "report/report_files.h"
 #include "report/report_text.h"
 #include "report_records.h"
 #include "support/files.h"
@@ -45,18 +46,23 @@ bool isCleanUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
-            if (b < 0x20 && b != '\n' && b != '\r' && b != '\t') return false;
-            if (b == 0x7F) return false;
+            if (b < 0x20 && b != '\n' && b != '\r' && b != '\t')
+                return false;
+            if (b == 0x7F)
+                return false;
             ++i;
             continue;
         }
         const size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
-        if (length == 0 || i + length > text.size()) return false;
+        if (length == 0 || i + length > text.size())
+            return false;
         for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
         }
         // C1 controls are U+0080 to U+009F: 0xC2 0x80 to 0xC2 0x9F.
-        if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;
+        if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return false;
         i += length;
     }
     return true;
@@ -65,7 +71,8 @@ bool isCleanUtf8(const std::string& text) {
 // A name field as the report should give it, worked out byte by byte here.
 std::string nameOf(const char* field) {
     std::string text;
-    for (size_t i = 0; i < ::strnlen(field, NameFieldBytes); ++i) text += cp437ToUtf8(static_cast<uint8_t>(field[i]));
+    for (size_t i = 0; i < ::strnlen(field, NameFieldBytes); ++i)
+        text += cp437ToUtf8(static_cast<uint8_t>(field[i]));
     return text;
 }
 
@@ -73,7 +80,9 @@ Bytes validFile() {
     return storedFile(imageWith({{0, "Ann", "Lee", {{3, 10, 12}, {10, 4, 10}}}, {2, "Bo", "Park", {}}}));
 }
 
-Bytes prefixOf(const Bytes& file, size_t count) { return Bytes(file.begin(), file.begin() + count); }
+Bytes prefixOf(const Bytes& file, size_t count) {
+    return Bytes(file.begin(), file.begin() + count);
+}
 
 Bytes garbage(size_t count, unsigned seed) {
     std::mt19937 rng(seed);
@@ -93,19 +102,22 @@ const Damage Damages[] = {
     {"cut inside the first name", [] { return prefixOf(validFile(), 2); }},
     {"1523 bytes", [] { return prefixOf(validFile(), 1523); }},
     {"whole", [] { return validFile(); }},
-    {"overlong", [] {
+    {"overlong",
+     [] {
          Bytes file = validFile();
          file.resize(file.size() + 5000, 'X');
          return file;
      }},
     {"10 KB of garbage", [] { return garbage(10 * 1024, 7); }},
     {"all 0xFF", [] { return Bytes(RecordsImageBytes, 0xFF); }},
-    {"names without NULs", [] {
+    {"names without NULs",
+     [] {
          Bytes file = validFile();
          std::memset(file.data(), 'A', 2 * NameFieldBytes + ProblemNameCount * ProblemNameBytes);
          return file;
      }},
-    {"control bytes and markup in names", [] {
+    {"control bytes and markup in names",
+     [] {
          Bytes file = validFile();
          const char name[] = "\x01<\x1B&\x0D\x0A\x7F\x1A\"\x08";
          std::memcpy(file.data(), name, sizeof name - 1);
@@ -133,12 +145,13 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
         ASSERT_TRUE(loadRecords());
         std::vector<std::vector<std::string>> expected;
         for (const StudentRecord& r : state.records) {
-            if (r.firstName[0] == '\0') continue;
+            if (r.firstName[0] == '\0')
+                continue;
             for (int i = 0; i < TrackedCategoryCount; ++i) {
-                expected.push_back({nameOf(r.firstName), nameOf(r.lastName),
-                                    CategoryNames[i], std::to_string(r.categories[i].level),
-                                    std::to_string(CategoryMaximumLevels[i]), std::to_string(r.categories[i].correct),
-                                    std::to_string(r.categories[i].attempted)});
+                expected.push_back(
+                    {nameOf(r.firstName), nameOf(r.lastName), CategoryNames[i],
+                     std::to_string(r.categories[i].level), std::to_string(CategoryMaximumLevels[i]),
+                     std::to_string(r.categories[i].correct), std::to_string(r.categories[i].attempted)});
             }
         }
         const int students = static_cast<int>(expected.size()) / TrackedCategoryCount;
@@ -157,7 +170,8 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
         EXPECT_EQ(html.find("<script"), std::string::npos);
         // Markup from the records would unbalance the page's own elements.
         for (const char* element : {"section", "h1", "table", "svg", "ol", "title"}) {
-            EXPECT_EQ(countOf(html, std::string("<") + element + ">") + countOf(html, std::string("<") + element + " "),
+            EXPECT_EQ(countOf(html, std::string("<") + element + ">") +
+                          countOf(html, std::string("<") + element + " "),
                       countOf(html, std::string("</") + element + ">"))
                 << element;
         }
@@ -235,7 +249,8 @@ Ran run(const std::string& arguments) {
     Ran ran;
     const std::string command = std::string("'") + TALLYWHIRL_BINARY + "' " + arguments + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return ran;
+    if (pipe == nullptr)
+        return ran;
     char chunk[4096];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);

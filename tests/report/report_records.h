@@ -43,7 +43,8 @@ inline const uint8_t (&asImage(const std::vector<uint8_t>& bytes))[RecordsImageB
 inline std::vector<uint8_t> storedFile(const std::vector<uint8_t>& image) {
     std::vector<uint8_t> file;
     for (uint8_t byte : image) {
-        if (byte == 0x0A) file.push_back(0x0D);
+        if (byte == 0x0A)
+            file.push_back(0x0D);
         file.push_back(byte);
     }
     return file;
@@ -62,7 +63,8 @@ inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
         if (!fieldStarted && c == '"') {
             ++i;
             for (;;) {
-                if (i >= text.size()) return {};
+                if (i >= text.size())
+                    return {};
                 if (text[i] == '"') {
                     if (i + 1 < text.size() && text[i + 1] == '"') {
                         field += '"';
@@ -75,7 +77,8 @@ inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
                 field += text[i++];
             }
             fieldStarted = true;
-            if (i < text.size() && text[i] != ',' && text[i] != '\r') return {};
+            if (i < text.size() && text[i] != ',' && text[i] != '\r')
+                return {};
             continue;
         }
         if (c == ',') {
@@ -84,7 +87,8 @@ inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
             fieldStarted = false;
             ++i;
         } else if (c == '\r') {
-            if (i + 1 >= text.size() || text[i + 1] != '\n') return {};
+            if (i + 1 >= text.size() || text[i + 1] != '\n')
+                return {};
             row.push_back(field);
             rows.push_back(row);
             row.clear();
@@ -99,7 +103,8 @@ inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
             ++i;
         }
     }
-    if (fieldStarted || !row.empty()) return {};  // the last record must end in CRLF
+    if (fieldStarted || !row.empty())
+        return {};  // the last record must end in CRLF
     return rows;
 }
 

@@ -1,10 +1,10 @@
 // Record text in the report: code page 437 as UTF-8, HTML escaping, CSV quoting.
+#include "report/report_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "report/report_text.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ namespace {
 // shortest form.
 char32_t decodeUtf8(const std::string& text, size_t& length) {
     const auto b = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (text.empty()) return 0xFFFFFFFF;
+    if (text.empty())
+        return 0xFFFFFFFF;
     if (b(0) < 0x80) {
         length = 1;
         return b(0);
@@ -38,7 +39,8 @@ TEST(ReportText, EveryByteIsOneWellFormedCharacterAndNoneIsAControlCharacter) {
         ASSERT_NE(c, 0xFFFFFFFF) << byte;
         EXPECT_EQ(length, text.size()) << byte;
         const auto code = static_cast<uint32_t>(c);
-        EXPECT_FALSE(code < 0x20 || (code >= 0x7F && code < 0xA0)) << "byte " << byte << " gives U+" << std::hex << code;
+        EXPECT_FALSE(code < 0x20 || (code >= 0x7F && code < 0xA0))
+            << "byte " << byte << " gives U+" << std::hex << code;
         if (byte >= 0x20 && byte < 0x7F) {
             EXPECT_EQ(code, static_cast<uint32_t>(byte));
         }
