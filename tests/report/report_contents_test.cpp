@@ -1,6 +1,8 @@
 // What the report says: the CSV parsed back, and the HTML's students, levels, escaping, chart and date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,29 @@ TEST(ReportHtml, NoStudentsSaysSo) {
     EXPECT_NE(html.find("No students yet"), std::string::npos);
     EXPECT_EQ(countOf(html, "<section class=\"child\""), 1);
     EXPECT_EQ(html.find("<svg"), std::string::npos);
+}
+
+TEST(ReportCsv, AnyImageGivesOneParsableRowPerStudentAndCategory) {
+    std::mt19937 rng(2026);
+    for (int run = 0; run < 300; ++run) {
+        std::vector<uint8_t> image(RecordsImageBytes);
+        for (uint8_t& b : image) b = static_cast<uint8_t>(rng());
+        // Free some slots now and then, and put short names in others.
+        for (int slot = 0; slot < StudentSlotCount; ++slot) {
+            if (rng() % 3 == 0)
+                image[slot * StudentRecordBytes] = 0;
+            if (rng() % 3 == 0)
+                image[slot * StudentRecordBytes + 1 + rng() % 16] = 0;
+        }
+        int students = 0;
+        for (int slot = 0; slot < StudentSlotCount; ++slot) students += image[slot * StudentRecordBytes] != 0;
+        const auto rows = parseCsv(reportCsv(asImage(image)));
+        ASSERT_EQ(rows.size(), 1u + students * TrackedCategoryCount) << run;
+        for (const auto& row : rows) ASSERT_EQ(row.size(), 7u) << run;
+        const std::string html = reportHtml(asImage(image), Date);
+        EXPECT_EQ(countOf(html, "<section class=\"child\""), std::max(students, 1)) << run;
+        EXPECT_EQ(countOf(html, "<tr>"), students * (TrackedCategoryCount + 1)) << run;
+    }
 }
 
 TEST(ReportDateText, DayMonthInWordsYear) {
