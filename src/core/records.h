@@ -17,6 +17,9 @@ void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&re
 // Reads the records file into state.records; false (records untouched) when it cannot be opened.
 // Image bytes a short file does not supply keep their previous content.
 bool loadRecords();
+// Reads a records file into image the way loadRecords does, touching nothing else; false (image
+// untouched) when it cannot be opened or read. The progress report reads the file through it.
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]);
 // Writes state.records crash-safely; false, with the old file intact, when any step fails.
 bool saveRecords();
 // Puts the record in the slot back to its reset values.
