@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Speed and peak memory of the headless host on a dense session of the whole tutor as it stands: the
+# title animation, a new student signing in, then round after round of the main menu, each of its
+# second-level menus (with a key that runs nothing among them), the exit question answered 'n' and
+# the "Is this" question answered 'y', a key every 0.6 s of virtual time. The session is played without trace, with --trace and with --audio-out, each several times, and the
+# medians are reported as multiples of real time (virtual time of the session / wall time of the whole
+# process, start-up included). Peak memory (maximum resident set) is reported for the session and for
+# one four times as long, which must not need more.
+#   bench/measure_headless.sh [ROUNDS] [RUNS]     (defaults: 600 rounds, about 6,000 keys; 5 runs)
+# Limits: 20,000 x real time without trace, 10,000 x with trace; under 10 MB (10,240 KiB) peak.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+rounds="${1:-600}"
+runs="${2:-5}"
+build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
+mkdir -p "$build"
+if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
+       cmake --build "$build" -j4 --target tallywhirl; } >"$build/measure-build.log" 2>&1; then
+  cat "$build/measure-build.log" >&2
+  exit 1
+fi
+tutor="$build/tallywhirl"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The session: ROUNDS rounds of nine keys after the sign-in.
+session() {
+  local n="$1"
+  echo '<wait 3000> <Space> <wait 600> "Ann" <Enter> <wait 600> "Lee" <Enter> <wait 600> y'
+  for ((i = 0; i < n; ++i)); do
+    echo '<wait 600> 2 <wait 600> 9 <wait 600> <Esc> <wait 600> 3 <wait 600> <Esc> <wait 600> 4'
+    echo '<wait 600> <Esc> <wait 600> <Esc> <wait 600> n <wait 600> y'
+  done
+  echo '<wait 600> <Esc> <wait 600> y'
+}
+session "$rounds" >"$work/session.keys"
+session $((rounds * 4)) >"$work/long.keys"
+"$tutor" --new-records "$work/fresh.dat"
+
+# One run: prints "wall-seconds peak-KiB"; the records file starts fresh every time.
+run() {
+  local keysFile="$1"
+  shift
+  cp "$work/fresh.dat" "$work/TW12RECS.DAT"
+  local start end
+  start="$EPOCHREALTIME"
+  /usr/bin/time -f '%M' -o "$work/rss" "$tutor" --headless --records "$work/TW12RECS.DAT" --keys "$keysFile" "$@" \
+    >/dev/null 2>"$work/stderr" || { echo "the session did not end cleanly:" >&2; cat "$work/stderr" >&2; exit 1; }
+  end="$EPOCHREALTIME"
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }') $(tail -1 "$work/rss")"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The session's virtual length, from the exit event at the end of its trace.
+run "$work/session.keys" --trace "$work/trace.jsonl" >/dev/null
+virtualMs="$(tail -1 "$work/trace.jsonl" | sed -n 's/.*"t":\([0-9]*\).*/\1/p')"
+traceLines="$(wc -l <"$work/trace.jsonl")"
+keys="$(grep -c '"ev":"key"' "$work/trace.jsonl")"
+printf 'session: %d keys, %s ms of virtual time (%.1f min), %d trace lines\n' "$keys" "$virtualMs" \
+  "$(awk -v m="$virtualMs" 'BEGIN { print m / 60000 }')" "$traceLines"
+
+status=0
+measure() {
+  local label="$1" limit="$2"
+  shift 2
+  : >"$work/walls"
+  : >"$work/peaks"
+  for ((r = 0; r < runs; ++r)); do
+    run "$work/session.keys" "$@" >"$work/one"
+    awk '{ print $1 }' "$work/one" >>"$work/walls"
+    awk '{ print $2 }' "$work/one" >>"$work/peaks"
+  done
+  local wall peak ratio verdict
+  wall="$(median <"$work/walls")"
+  peak="$(sort -n "$work/peaks" | tail -1)"
+  ratio="$(awk -v m="$virtualMs" -v w="$wall" 'BEGIN { printf "%.0f", m / 1000 / w }')"
+  verdict="(no limit)"
+  if [ "$limit" != - ]; then
+    if [ "$ratio" -ge "$limit" ]; then verdict="ok (limit $limit x)"; else verdict="TOO SLOW (limit $limit x)"; status=1; fi
+  fi
+  printf '%-22s median %8.1f ms of %d runs: %7s x real time %s; peak %6d KiB\n' "$label" \
+    "$(awk -v w="$wall" 'BEGIN { print w * 1000 }')" "$runs" "$ratio" "$verdict" "$peak"
+}
+
+measure "without trace" 20000
+measure "with --trace" 10000 --trace "$work/trace.jsonl"
+measure "with --audio-out" - --audio-out "$work/session.wav"
+
+# Memory must not grow with the length of the run.
+for variant in "without trace" "with trace and audio"; do
+  if [ "$variant" = "without trace" ]; then set --; else set -- --trace "$work/trace.jsonl" --audio-out "$work/s.wav"; fi
+  short="$(run "$work/session.keys" "$@" | awk '{ print $2 }')"
+  long="$(run "$work/long.keys" "$@" | awk '{ print $2 }')"
+  verdict=ok
+  if [ "$long" -ge 10240 ] || [ "$short" -ge 10240 ]; then verdict="TOO MUCH (limit 10240 KiB)"; status=1; fi
+  printf 'peak memory %-21s %6d KiB for the session, %6d KiB for one 4 x as long: %s\n' "$variant" "$short" \
+    "$long" "$verdict"
+done
+exit "$status"
