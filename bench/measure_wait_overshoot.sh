@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # How late the SDL host's real waits (pc::delay, pc::waitForTick) return, on a real window under a
 # virtual X display when there is no display. Builds the SDL host in Release and a small measuring
-# program against it (bench/sdl_waits/), runs it and prints the figures. The limit is one frame (16 ms).
+# program against it (bench/sdl_waits/), runs it and prints the figures: plain waits, then waits in the
+# seconds after tones, while the audio device is started and later let go. The limit is 4 ms. The audio
+# driver is SDL_AUDIODRIVER (dummy unless set).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"

@@ -90,10 +90,37 @@ int measure() {
     }
     const double wall = msBetween(wallBefore, Clock::now()) / 1000.0;
     const double cpu = cpuSeconds() - cpuBefore;
-    std::printf("worst overshoot %.3f ms (limit one frame, 16 ms): %s\n", worstOverall,
-                worstOverall <= 16.0 ? "ok" : "TOO LATE");
+    {
+        // After a tone the audio device has to be started, and some time later let go (or paused);
+        // neither may make a wait late. Waits of one frame for about 5 s after each of three tones.
+        std::vector<double> late;
+        double worstAt = 0;
+        double idleCpuBefore = cpuSeconds();
+        Clock::time_point idleStart = Clock::now();
+        for (int tone = 0; tone < 3; ++tone) {
+            pc::sound(440 + 110 * tone);
+            const Clock::time_point toneStart = Clock::now();
+            pc::delay(100);
+            pc::nosound();
+            for (int i = 0; i < 300; ++i) {
+                const Clock::time_point start = Clock::now();
+                pc::delay(16);
+                const double l = std::max(0.0, msBetween(start, Clock::now()) - 16);
+                if (l > summarise(late).worst) worstAt = msBetween(toneStart, start);
+                late.push_back(l);
+                pc::putpixel(i % 64, 2, i & 15);
+            }
+        }
+        const double idleCpu = 100.0 * (cpuSeconds() - idleCpuBefore) / (msBetween(idleStart, Clock::now()) / 1000.0);
+        const Summary s = summarise(late);
+        worstOverall = std::max(worstOverall, s.worst);
+        std::printf("delay( 16) after tones %8zu %9.3f ms %9.3f ms  (worst %.0f ms after its tone began)\n", late.size(),
+                    s.mean, s.worst, worstAt);
+        std::printf("CPU while waiting after tones: %.1f %% of one core\n", idleCpu);
+    }
+    std::printf("worst overshoot %.3f ms (limit 4 ms): %s\n", worstOverall, worstOverall <= 4.0 ? "ok" : "TOO LATE");
     std::printf("CPU while waiting: %.1f %% of one core over %.1f s\n", 100.0 * cpu / wall, wall);
-    return worstOverall <= 16.0 ? 0 : 1;
+    return worstOverall <= 4.0 ? 0 : 1;
 }
 
 }  // namespace

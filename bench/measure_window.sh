@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The SDL host's window under a virtual X display (Xvfb, 1920 x 1080, when there is no display): for
+# each renderer, adapter (VGA 640 x 480, IBM 8514 1024 x 768) and window size (scale 1, scale 2,
+# fullscreen), a fresh process (bench/sdl_waits/measure_window.cpp, built against the SDL host in
+# Release) reports how long after exec its first frame was in the window, the time to present a frame
+# that changed 16 rows and one that changed every row (the whole path a wait takes: events, conversion,
+# upload, copy, present; median, 95th percentile and worst of 200 frames), its threads and its peak
+# memory. The renderer is chosen with SDL_RENDER_DRIVER; "default" is what the host picks by itself.
+# The figure of each run is the median of RUNS processes' first frames; the pictures the windows
+# showed are saved into build/measure/window-*.png.
+#   bench/measure_window.sh [RUNS] [RENDERER ...]      (defaults: 5; default software opengl)
+# Limits: first frame under 50 ms, peak memory under 40 MB; a frame under 1 ms (VGA) and 2 ms (8514).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${TALLYWHIRL_IN_XVFB:-}" ]; then
+  exec env TALLYWHIRL_IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+runs="${1:-5}"
+shift || true
+renderers=("$@")
+[ ${#renderers[@]} -gt 0 ] || renderers=(default software opengl)
+mkdir -p "$build"
+if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
+       cmake --build "$build" -j4 --target tw_sdl tw_platform; } >"$build/measure-build.log" 2>&1; then
+  cat "$build/measure-build.log" >&2
+  exit 1
+fi
+measurer="$build/measure_window"
+# shellcheck disable=SC2046
+g++ -std=c++20 -O2 -Wall -Wextra -I"$here/src" "$here/bench/sdl_waits/measure_window.cpp" \
+  "$build/libtw_sdl.a" "$build/libtw_platform.a" $(pkg-config --cflags --libs sdl2 libpng) -o "$measurer"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+for renderer in "${renderers[@]}"; do
+  for adapter in vga ibm8514; do
+    for size in 1 2 full; do
+      [ "$adapter" = ibm8514 ] && [ "$size" = 2 ] && continue  # 2048 x 1536 does not fit the display
+      : >"$build/window-runs"
+      for ((r = 0; r < runs; ++r)); do
+        picture=""
+        [ "$r" -eq 0 ] && picture="$build/window-$renderer-$adapter-$size.png"
+        if [ "$renderer" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$renderer"; fi
+        (TALLYWHIRL_EXEC_US="$(awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.0f", t * 1e6 }')" \
+          exec "$measurer" "$adapter" "$size" $picture) >>"$build/window-runs"
+      done
+      # The run with the median first frame stands for them all.
+      line="$(sort -t' ' -k1,1 "$build/window-runs" | awk '{ for (i = 1; i <= NF; ++i) if ($i == "frame") print $(i + 1), $0 }' |
+              sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2) { $1 = ""; print substr($0, 2) }')"
+      printf '%-8s %-7s %-4s %s\n' "$renderer" "$adapter" "$size" "$line"
+    done
+  done
+done
