@@ -27,6 +27,8 @@ void setSpeaker(int hertz) {
     Machine& m = machine();
     const int64_t now = nowMs();
     m.speakerHertz = hertz;
+    if (m.speakerLog.size() >= SpeakerLogCapacity)
+        m.speakerLog.erase(m.speakerLog.begin(), m.speakerLog.begin() + SpeakerLogCapacity / 2);
     m.speakerLog.push_back(SpeakerEvent{now, hertz});
     if (hertz > 0) {
         trace::event("sound", {trace::num("hz", hertz)});

@@ -22,6 +22,8 @@ int getch() {
         keys.pendingScan = -1;
         return handOver(scan);
     }
+    // The trace is complete up to each key wait: a person (or a test) watching it sees the screen's lines.
+    if (keys.count == 0) trace::flush();
     while (keys.count == 0) {
         // Without a host nothing can ever arrive; a zero byte is the least surprising answer.
         if (m.host == nullptr || m.host->waitForKey == nullptr) return handOver(0);

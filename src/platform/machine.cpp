@@ -3,11 +3,6 @@
 
 namespace pc {
 
-Machine& machine() {
-    static Machine theMachine;
-    return theMachine;
-}
-
 void resetMachine(const Adapter& adapter, const Host* host) {
     Machine& m = machine();
     // Generations keep counting across resets so that a host never mistakes a new frame for one it

@@ -89,6 +89,9 @@ struct SpeakerEvent {
     int hertz = 0;  // 0: speaker off
 };
 
+// 8192 changes (128 KiB): a whole tune or activity many times over.
+constexpr size_t SpeakerLogCapacity = 8192;
+
 struct Machine {
     Adapter adapter;
     bool graphicsInitialised = false;
@@ -100,7 +103,10 @@ struct Machine {
     GraphicsState graphics;
     TextScreen text;
     KeyBuffer keys;
-    std::vector<SpeakerEvent> speakerLog;  // every change of the speaker, in order
+    // The changes of the speaker, in order: all of them in a short run; in a long one the most recent
+    // SpeakerLogCapacity / 2 or more (the oldest half goes when it is full), so a run of any length
+    // needs the same memory.
+    std::vector<SpeakerEvent> speakerLog;
     int speakerHertz = 0;
     uint32_t randNext = 1;
     HardErrorHandler hardErrorHandler = nullptr;
@@ -109,8 +115,12 @@ struct Machine {
     const Host* host = nullptr;
 };
 
-// The one machine.
-Machine& machine();
+// The one machine. Inline, because every pixel a drawing routine writes goes through it; constant-
+// initialised, so it is ready before any other static object might use it.
+namespace detail {
+inline constinit Machine theMachine{};
+}
+inline Machine& machine() { return detail::theMachine; }
 
 // Puts the machine back to its power-on state with the adapter and host (tests call it before each run).
 void resetMachine(const Adapter& adapter, const Host* host);

@@ -112,3 +112,20 @@ TEST_F(RuntimeClock, SpeakerChangesAreLoggedTracedAndSentToTheHost) {
 }
 
 }  // namespace
+
+// A run of any length keeps a bounded log: the most recent changes, in order, ending with the last.
+TEST_F(RuntimeClock, TheSpeakerLogKeepsTheMostRecentChangesOfALongRun) {
+    pc::trace::captureInMemory(false);
+    const int changes = static_cast<int>(pc::SpeakerLogCapacity) * 3 + 5;
+    for (int i = 0; i < changes; ++i) {
+        pc::sound(100 + static_cast<unsigned>(i));
+        pc::delay(1);
+    }
+    const auto& log = pc::machine().speakerLog;
+    EXPECT_LE(log.size(), pc::SpeakerLogCapacity);
+    EXPECT_GE(log.size(), pc::SpeakerLogCapacity / 2);
+    EXPECT_EQ(log.back().hertz, 100 + changes - 1);
+    EXPECT_EQ(log.back().timeMs, changes - 1);
+    for (size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i].hertz, log[i - 1].hertz + 1) << i;
+    EXPECT_EQ(fake().speakerCalls.size(), static_cast<size_t>(changes)) << "the host still hears every change";
+}

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -112,3 +114,74 @@ TEST_F(RuntimeTrace, CaptureStartsEmptyAndStopsOnRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileContents(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string* seenPath() {
+    static std::string path;
+    return &path;
+}
+
+std::string scratchTracePath() {
+    char path[] = "/tmp/runtime_trace_XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd >= 0) ::close(fd);
+    return path;
+}
+
+}  // namespace
+
+// Lines are buffered between key waits; when the program waits for a key, everything before is in the
+// file (someone watching the trace sees what the screen shows), and nothing is written twice.
+TEST_F(RuntimeTrace, LinesReachTheFileWhenTheProgramWaitsForAKey) {
+    const std::string path = scratchTracePath();
+    ASSERT_TRUE(pc::trace::openFile(path.c_str()));
+    pc::trace::event("clear");
+    pc::trace::event("text", {pc::trace::str("s", "Type your FIRST name")});
+    std::string seenAtWait;
+    runtime_test::fake().typed.push_back({'a', 0x1E});
+    static std::string* seen = nullptr;
+    seen = &seenAtWait;
+    static const pc::Host watching = [] {
+        pc::Host h = runtime_test::fakeHost();
+        h.waitForKey = [] {
+            // What another program reading the file sees while the tutor waits.
+            *seen = fileContents(*seenPath());
+            runtime_test::deliverOne();
+        };
+        return h;
+    }();
+    *seenPath() = path;
+    pc::machine().host = &watching;
+    EXPECT_EQ(pc::getch(), 'a');
+    EXPECT_EQ(seenAtWait, "{\"ev\":\"clear\",\"t\":0}\n{\"ev\":\"text\",\"t\":0,\"s\":\"Type your FIRST name\"}\n");
+    pc::trace::close();
+    EXPECT_EQ(fileContents(path), seenAtWait + "{\"ev\":\"key\",\"t\":0,\"code\":97}\n");
+    std::remove(path.c_str());
+}
+
+// A crash between key waits still leaves every line before it: the fatal signal's handler writes the
+// buffer, then the signal ends the run as it would have (a sanitizer still reports it).
+TEST(RuntimeTraceDeathTest, ACrashLeavesEveryLineBeforeIt) {
+    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE}) {
+        const std::string path = scratchTracePath();
+        EXPECT_DEATH(
+            {
+                pc::trace::openFile(path.c_str());
+                pc::trace::event("clear");
+                pc::trace::event("text", {pc::trace::str("s", "7 + 5")});
+                std::raise(signal);
+            },
+            "")
+            << signal;
+        EXPECT_EQ(fileContents(path), "{\"ev\":\"clear\",\"t\":0}\n{\"ev\":\"text\",\"t\":0,\"s\":\"7 + 5\"}\n") << signal;
+        std::remove(path.c_str());
+    }
+}

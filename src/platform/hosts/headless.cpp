@@ -34,7 +34,7 @@ struct HeadlessState {
     bool waitPending = false;
     int fruitlessPolls = 0;
     std::string shotsDir;
-    std::vector<SpeakerEvent> speaker;
+    WavStream wav;  // --audio-out
 };
 
 HeadlessState& state() {
@@ -136,7 +136,7 @@ void hostPollKeys() {
     advanceScript(Asker::Poll, 0);
 }
 
-void hostSpeaker(int64_t ms, int hertz) { state().speaker.push_back(SpeakerEvent{ms, hertz}); }
+void hostSpeaker(int64_t ms, int hertz) { wavSpeaker(state().wav, SpeakerEvent{ms, hertz}); }
 
 // exit() has run the at-exit routines and traced the status already.
 [[noreturn]] void hostTerminate(int status) { throw RunEnded{status}; }
@@ -192,6 +192,12 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         return 64;
     }
     if (config.traceInMemory) trace::captureInMemory(true);
+    if (!config.audioOutPath.empty() && !wavOpen(s.wav, config.audioOutPath, error)) {
+        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+        trace::close();
+        keyscript::closeReader(s.script);
+        return 64;
+    }
     installQuitSignals();
 
     int status = 0;
@@ -202,9 +208,7 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         status = ended.status;
     }
 
-    if (!config.audioOutPath.empty() && !writeSpeakerWav(config.audioOutPath, s.speaker, s.nowMs, error)) {
-        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
-    }
+    if (!wavClose(s.wav, s.nowMs, error)) std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
     // The lines captured in memory stay readable until the next capture starts.
     trace::close();
     keyscript::closeReader(s.script);

@@ -1,10 +1,12 @@
 // What a headless run leaves behind besides its trace: screenshots and the speaker as a WAV file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/synth.h"
 
 namespace pc {
 
@@ -16,9 +18,20 @@ bool takeShot(const std::string& dir, const std::string& name, std::string& erro
 // The sample rate of the WAV files.
 constexpr int WavSampleRate = 44100;
 
-// Renders the speaker events from time 0 to endMs as a 16-bit mono WAV file; false with a message when
-// it cannot be written.
-bool writeSpeakerWav(const std::string& path, const std::vector<SpeakerEvent>& events, int64_t endMs,
-                     std::string& error);
+// The speaker as a WAV file written while the run goes: wavOpen creates the file (false with a message
+// when it cannot), wavSpeaker takes each change of the speaker in time order, and wavClose renders up
+// to endMs, puts the sizes into the header and closes it (false with a message when the file could not
+// be written, or the run was longer than a WAV file can hold: then it holds the first 6.7 hours).
+struct WavStream {
+    std::FILE* file = nullptr;
+    std::string path;
+    SynthState synth;
+    std::vector<SpeakerEvent> pending;  // changes whose sample is not reached yet (at most one sample's)
+    bool ok = true;
+    bool tooLong = false;
+};
+bool wavOpen(WavStream& wav, const std::string& path, std::string& error);
+void wavSpeaker(WavStream& wav, const SpeakerEvent& event);
+bool wavClose(WavStream& wav, int64_t endMs, std::string& error);
 
 }  // namespace pc

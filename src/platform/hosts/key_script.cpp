@@ -252,22 +252,29 @@ bool openPath(Reader& reader, const std::string& path, std::string& error) {
     }
     struct stat info {};
     if (fd != STDIN_FILENO && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string text;
-        char chunk[4096];
+        // A file is checked whole now, so that a bad script is refused before the run starts, and then
+        // read again as the keys are needed: a script of any length costs the memory of a line.
+        Reader check;
+        check.fd = fd;
         for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                error = "cannot read key script " + path + ": " + std::strerror(errno);
-                ::close(fd);
-                return false;
+            const Fetch fetched = fetch(check, true);
+            if (fetched != Fetch::Ready) break;
+            if (check.tokens.front().kind == TokenKind::Error) {
+                reader.tokens.push_back(check.tokens.front());
+                break;
             }
-            if (got == 0) break;
-            text.append(chunk, static_cast<size_t>(got));
+            check.tokens.pop_front();
         }
-        ::close(fd);
-        tokenizeAll(reader, text);
-        return true;
+        if (!reader.tokens.empty()) {
+            ::close(fd);
+            reader.inputEnded = true;
+            return true;
+        }
+        if (::lseek(fd, 0, SEEK_SET) != 0) {
+            error = "cannot read key script " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
     }
     reader.fd = fd;
     reader.ownsFd = fd != STDIN_FILENO;

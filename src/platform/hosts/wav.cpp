@@ -1,82 +1,112 @@
-// --audio-out: the speaker of a headless run as a 16-bit mono PCM WAV file.
+// --audio-out: the speaker of a headless run as a 16-bit mono PCM WAV file, written as the run goes.
+//
+// Each speaker change renders the samples up to its own moment and keeps itself pending until then,
+// so the stream holds at most the changes of one sample (and only the last of those matters: they
+// take effect one after another at that sample). The header's sizes are put right at the end.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/hosts/headless_outputs.h"
-#include "platform/synth.h"
 
 namespace pc {
 
 namespace {
 
-void putLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+// The RIFF sizes are 32-bit: about 6.7 hours of audio at this rate.
+constexpr int64_t MaxFrames = (0xFFFFFFFFll - 44) / 2;
+constexpr size_t BlockFrames = 4096;
+
+void putLe(uint8_t* out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(uint8_t* out, const char* tag) { std::memcpy(out, tag, 4); }
 
 int16_t toPcm(float sample) {
     const float clamped = sample > 1.0f ? 1.0f : (sample < -1.0f ? -1.0f : sample);
     return static_cast<int16_t>(std::lround(clamped * 32767.0f));
 }
 
+bool writeHeader(std::FILE* file, uint32_t dataBytes) {
+    uint8_t header[44];
+    putTag(header, "RIFF");
+    putLe(header + 4, 36 + dataBytes, 4);
+    putTag(header + 8, "WAVE");
+    putTag(header + 12, "fmt ");
+    putLe(header + 16, 16, 4);                 // size of the format chunk
+    putLe(header + 20, 1, 2);                  // PCM
+    putLe(header + 22, 1, 2);                  // mono
+    putLe(header + 24, WavSampleRate, 4);
+    putLe(header + 28, WavSampleRate * 2, 4);  // bytes per second
+    putLe(header + 32, 2, 2);                  // bytes per frame
+    putLe(header + 34, 16, 2);                 // bits per sample
+    putTag(header + 36, "data");
+    putLe(header + 40, dataBytes, 4);
+    return std::fwrite(header, 1, sizeof header, file) == sizeof header;
+}
+
+// Renders the stream up to (not including) sample `end`, letting the pending changes take effect.
+void renderUntil(WavStream& wav, int64_t end) {
+    if (end > MaxFrames) {
+        wav.tooLong = true;
+        end = MaxFrames;
+    }
+    float block[BlockFrames];
+    uint8_t bytes[BlockFrames * 2];
+    while (wav.ok && wav.synth.position < end) {
+        const int64_t left = end - wav.synth.position;
+        const size_t n = left < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(left) : BlockFrames;
+        const size_t used = synthRender(wav.synth, wav.pending.data(), wav.pending.size(), block, n);
+        wav.pending.erase(wav.pending.begin(), wav.pending.begin() + static_cast<std::ptrdiff_t>(used));
+        for (size_t i = 0; i < n; ++i) putLe(bytes + 2 * i, static_cast<uint16_t>(toPcm(block[i])), 2);
+        wav.ok = std::fwrite(bytes, 1, n * 2, wav.file) == n * 2;
+    }
+}
+
 }  // namespace
 
-bool writeSpeakerWav(const std::string& path, const std::vector<SpeakerEvent>& events, int64_t endMs,
-                     std::string& error) {
-    SynthState synth;
-    synth.sampleRate = WavSampleRate;
-    const int64_t frames = endMs > 0 ? synthSampleOf(synth, endMs) : 0;
-    // The RIFF sizes are 32-bit: about 6.7 hours of audio at this rate.
-    constexpr int64_t MaxFrames = (0xFFFFFFFFll - 44) / 2;
-    if (frames > MaxFrames) {
-        error = "the run is too long for a WAV file";
-        return false;
-    }
-    const uint32_t dataBytes = static_cast<uint32_t>(frames * 2);
-
-    std::vector<uint8_t> header;
-    putTag(header, "RIFF");
-    putLe(header, 36 + dataBytes, 4);
-    putTag(header, "WAVE");
-    putTag(header, "fmt ");
-    putLe(header, 16, 4);                  // size of the format chunk
-    putLe(header, 1, 2);                   // PCM
-    putLe(header, 1, 2);                   // mono
-    putLe(header, WavSampleRate, 4);
-    putLe(header, WavSampleRate * 2, 4);   // bytes per second
-    putLe(header, 2, 2);                   // bytes per frame
-    putLe(header, 16, 2);                  // bits per sample
-    putTag(header, "data");
-    putLe(header, dataBytes, 4);
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+bool wavOpen(WavStream& wav, const std::string& path, std::string& error) {
+    wav = WavStream{};
+    wav.synth.sampleRate = WavSampleRate;
+    wav.path = path;
+    wav.file = std::fopen(path.c_str(), "wb");
+    if (wav.file == nullptr) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    wav.ok = writeHeader(wav.file, 0);
+    return true;
+}
 
-    // Rendered in blocks so that a long run needs little memory.
-    constexpr size_t BlockFrames = 4096;
-    std::vector<float> block(BlockFrames);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(BlockFrames * 2);
-    size_t nextEvent = 0;
-    int64_t remaining = frames;
-    while (ok && remaining > 0) {
-        const size_t n = remaining < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(remaining) : BlockFrames;
-        nextEvent += synthRender(synth, events.data() + nextEvent, events.size() - nextEvent, block.data(), n);
-        bytes.clear();
-        for (size_t i = 0; i < n; ++i) putLe(bytes, static_cast<uint16_t>(toPcm(block[i])), 2);
-        ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        remaining -= static_cast<int64_t>(n);
+void wavSpeaker(WavStream& wav, const SpeakerEvent& event) {
+    if (wav.file == nullptr) return;
+    const int64_t sample = synthSampleOf(wav.synth, event.timeMs);
+    renderUntil(wav, sample);
+    if (!wav.pending.empty() && synthSampleOf(wav.synth, wav.pending.back().timeMs) == sample) {
+        wav.pending.back() = event;
+    } else {
+        wav.pending.push_back(event);
     }
-    if (std::fclose(file) != 0) ok = false;
-    if (!ok) error = "cannot write " + path;
-    return ok;
+}
+
+bool wavClose(WavStream& wav, int64_t endMs, std::string& error) {
+    if (wav.file == nullptr) return true;
+    renderUntil(wav, endMs > 0 ? synthSampleOf(wav.synth, endMs) : 0);
+    const uint32_t dataBytes = static_cast<uint32_t>(wav.synth.position * 2);
+    if (wav.ok) wav.ok = std::fseek(wav.file, 0, SEEK_SET) == 0 && writeHeader(wav.file, dataBytes);
+    if (std::fclose(wav.file) != 0) wav.ok = false;
+    wav.file = nullptr;
+    if (!wav.ok) {
+        error = "cannot write " + wav.path;
+        return false;
+    }
+    if (wav.tooLong) {
+        error = "the run is too long for a WAV file: " + wav.path + " holds its first 6.7 hours";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pc
