@@ -1,0 +1,122 @@
+// The span cache of stroked strings: a few dozen shapes, the least recently used forgotten first.
+#include "platform/stroke_spans.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kernel.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+
+namespace pc::strokespans {
+
+namespace {
+
+// The screens draw a few dozen different strings; the menus come back to theirs.
+constexpr size_t CacheEntries = 48;
+
+struct Cache {
+    std::vector<Shape> shapes;
+    std::vector<uint64_t> lastUse;
+    uint64_t clock = 0;
+};
+
+Cache& cache() {
+    static Cache theCache;
+    return theCache;
+}
+
+}  // namespace
+
+const Shape* find(const char* text, double scaleX, double scaleY) {
+    Cache& c = cache();
+    for (size_t i = 0; i < c.shapes.size(); ++i) {
+        const Shape& s = c.shapes[i];
+        if (s.scaleX == scaleX && s.scaleY == scaleY && s.text == text) {
+            c.lastUse[i] = ++c.clock;
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+Shape& begin(const char* text, double scaleX, double scaleY) {
+    Cache& c = cache();
+    size_t slot = c.shapes.size();
+    if (c.shapes.size() < CacheEntries) {
+        c.shapes.emplace_back();
+        c.lastUse.push_back(0);
+    } else {
+        slot = size_t(std::min_element(c.lastUse.begin(), c.lastUse.end()) - c.lastUse.begin());
+    }
+    Shape& s = c.shapes[slot];
+    s.text = text;
+    s.scaleX = scaleX;
+    s.scaleY = scaleY;
+    s.glyphs.clear();
+    s.spans.clear();
+    c.lastUse[slot] = ++c.clock;
+    return s;
+}
+
+void addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector<Stroke>& strokes) {
+    Glyph glyph;
+    glyph.boxLeft = boxLeft;
+    glyph.boxRight = boxRight;
+    glyph.firstSpan = uint32_t(shape.spans.size());
+    if (!strokes.empty()) {
+        int32_t minX = strokes[0].x1, maxX = minX, minY = strokes[0].y1, maxY = minY;
+        for (const Stroke& s : strokes) {
+            minX = std::min({minX, s.x1, s.x2});
+            maxX = std::max({maxX, s.x1, s.x2});
+            minY = std::min({minY, s.y1, s.y2});
+            maxY = std::max({maxY, s.y1, s.y2});
+        }
+        const int width = maxX - minX + 1;
+        const int height = maxY - minY + 1;
+        std::vector<uint8_t> bits(size_t(width) * size_t(height), 0);
+        auto light = [&](int x, int y, int) { bits[size_t(y) * size_t(width) + size_t(x)] = 1; };
+        // The line walk is the kernel's own, on coordinates moved into the glyph's box: its pixels
+        // depend only on the ends' differences, so they are the ones drawn on the screen, moved.
+        constexpr int NoClip = 1 << 29;
+        for (const Stroke& s : strokes) {
+            if (s.dot) {
+                light(s.x1 - minX, s.y1 - minY, 0);
+            } else {
+                kernel::walkLine(s.x1 - minX, s.y1 - minY, s.x2 - minX, s.y2 - minY, NoClip, light);
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = &bits[size_t(y) * size_t(width)];
+            int x = 0;
+            while (x < width) {
+                if (row[x] == 0) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end + 1 < width && row[end + 1] != 0) ++end;
+                shape.spans.push_back(Span{y + minY, x + minX, end + minX});
+                x = end + 1;
+            }
+        }
+    }
+    glyph.spanCount = uint32_t(shape.spans.size() - glyph.firstSpan);
+    shape.glyphs.push_back(glyph);
+}
+
+void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
+    const Framebuffer& f = machine().frame;
+    for (const Glyph& glyph : shape.glyphs) {
+        if (left + glyph.boxRight < 0) continue;
+        if (left + glyph.boxLeft >= f.width) break;
+        const Span* span = shape.spans.data() + glyph.firstSpan;
+        for (uint32_t i = 0; i < glyph.spanCount; ++i, ++span) {
+            const int64_t y = baseline + span->dy;
+            if (y < 0 || y >= f.height) continue;
+            raster::hline(int(left + span->x1), int(left + span->x2), int(y), colour);
+        }
+    }
+}
+
+}  // namespace pc::strokespans
