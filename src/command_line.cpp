@@ -28,6 +28,7 @@ constexpr OptionRule Specs[] = {
     {"trace", Kind::Text, false},        {"shots", Kind::Text, true},      {"audio-out", Kind::Text, true},
     {"start-time", Kind::Number, true},  {"records", Kind::Text, false},   {"new-records", Kind::Text, false},
     {"test-card", Kind::Switch, false},  {"help", Kind::Switch, false},    {"version", Kind::Switch, false},
+    {"report", Kind::Switch, false},     {"out", Kind::Text, false},
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
@@ -55,6 +56,8 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
     else if (name == "test-card") options.testCard = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
+    else if (name == "report") options.report = true;
+    else if (name == "out") options.reportDir = value;
     else if (name == "keys") options.keysPath = value;
     else if (name == "trace") options.tracePath = value;
     else if (name == "shots") options.shotsDir = value;
@@ -132,13 +135,17 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         error = "--" + headlessOnlyName + " works only with --headless";
         return false;
     }
+    if (!options.reportDir.empty() && !options.report) {
+        error = "--out works only with --report";
+        return false;
+    }
     return true;
 }
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] [--trace FILE] "
-           "[--records FILE] [--new-records FILE] [--test-card] [--help] [--version]";
+           "[--records FILE] [--new-records FILE] [--report [--out DIR]] [--test-card] [--help] [--version]";
 }
 
 const char* helpText() {
@@ -154,6 +161,9 @@ const char* helpText() {
            "  --records FILE       use FILE as the records file instead of TW12RECS.DAT\n"
            "  --new-records FILE   write a starting records file (three empty places) and exit;\n"
            "                       an existing file is never overwritten\n"
+           "  --report             write the progress report (tallywhirl-report.html and .csv) from the\n"
+           "                       records file, beside it, and exit; the records file is not changed\n"
+           "    --out DIR          write the report into DIR instead\n"
            "  --test-card          show the drawing test card instead of the tutor (Esc ends it)\n"
            "  --headless           run without a window or audio, on virtual time:\n"
            "    --keys FILE        the key script (docs/key-scripts.md); - reads standard input;\n"
@@ -166,5 +176,5 @@ const char* helpText() {
            "\n"
            "Exit status: 0 on the normal end, 1 when start-up fails (graphics, records file), 2 when the\n"
            "records could not be saved, 3 when a headless key script runs out, 64 for a bad command line\n"
-           "or key script.\n";
+           "or key script. --report ends with 0 when both files were written and 1 otherwise.\n";
 }

@@ -153,6 +153,13 @@ bool loadRecords() {
     return true;
 }
 
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]) {
+    std::vector<uint8_t> file;
+    if (pc::files::readFile(path, MaximumFileBytesRead, file) != pc::files::FileResult::Ok) return false;
+    translateFromFile(file, image);
+    return true;
+}
+
 bool saveRecords() {
     uint8_t image[RecordsImageBytes];
     encodeRecords(state.records, image);

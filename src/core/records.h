@@ -10,13 +10,16 @@
 const char* recordsPath();
 void setRecordsPath(const char* path);
 
-// Image <-> records (16-bit little-endian words at the documented offsets).
+// Image <-> records (16-bit little-endian words at the record's fixed offsets, records.cpp).
 void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&image)[RecordsImageBytes]);
 void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]);
 
 // Reads the records file into state.records; false (records untouched) when it cannot be opened.
 // Image bytes a short file does not supply keep their previous content.
 bool loadRecords();
+// Reads a records file into image the way loadRecords does, touching nothing else; false (image
+// untouched) when it cannot be opened or read. The progress report reads the file through it.
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]);
 // Writes state.records crash-safely; false, with the old file intact, when any step fails.
 bool saveRecords();
 // Puts the record in the slot back to its reset values.

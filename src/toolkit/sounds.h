@@ -15,6 +15,7 @@ extern const Tune FanfareTune;    // 50 notes
 extern const Tune StreakTune;     // 7 notes
 extern const Tune ArpeggioTune;   // 16 notes
 
+// None of these draws or changes drawing state; the speaker is always left off.
 // A tone when soundOn is 1; returns at once otherwise.
 void beep(int frequencyHz, int durationMs);
 // Waits milliseconds / 1000 x 18.2 ticks, cut to a whole tick, on the clock.

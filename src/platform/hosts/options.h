@@ -18,6 +18,8 @@ struct HostOptions {
     long long startTime = 1767225600;  // headless: calendar seconds at start (2026-01-01 00:00 UTC)
     std::string recordsPath;    // --records FILE
     std::string newRecordsPath; // --new-records FILE: write a starting file and exit
+    bool report = false;        // --report: write the progress report and exit
+    std::string reportDir;      // --out DIR: where the report goes (default: beside the records file)
     bool testCard = false;      // --test-card: the kernel's test card instead of the program
     bool help = false;
     bool version = false;
