@@ -18,7 +18,8 @@ void formatTimeWords(int hour, int quarter, char (&words)[TimeWordsBytes]) {
     words[0] = '\0';
     if (hour < 1 || hour > 12 || quarter < 0 || quarter > 3)
         return;
-    std::snprintf(words, sizeof words, "%s%s", HourWords[hour - 1], QuarterSuffixes[quarter]);
+    // Each entry is read only up to its own width: six letters of an hour, eleven of a suffix.
+    std::snprintf(words, sizeof words, "%.6s%.11s", HourWords[hour - 1], QuarterSuffixes[quarter]);
 }
 
 namespace {
