@@ -15,10 +15,21 @@ void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&i
 void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]);
 
 // Reads the records file into state.records; false (records untouched) when it cannot be opened.
-// Image bytes a short file does not supply keep their previous content.
+// Image bytes a short file does not supply keep their previous content. A file that loads but is not
+// the size of a records image, or whose names hold control bytes, gets a warning on standard error.
 bool loadRecords();
-// Writes state.records crash-safely; false, with the old file intact, when any step fails.
+// Writes state.records crash-safely; false, with the old file intact, when any step fails. A file
+// without write permission is never replaced (a failure); where the directory refuses new files the
+// file is written in place, and standard error says so.
 bool saveRecords();
+
+// Why the last loadRecords or saveRecords failed: the system's error code, and whether the file was
+// refused because it is read-only.
+struct RecordsFailure {
+    int error = 0;
+    bool readOnly = false;
+};
+RecordsFailure lastRecordsFailure();
 // Puts the record in the slot back to its reset values.
 void resetStudentRecord(int slot);
 
