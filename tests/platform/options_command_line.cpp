@@ -113,9 +113,10 @@ struct Ran {
     std::string out;
 };
 
-Ran run(const std::string& arguments) {
+// prefix goes before the executable (an environment change, a time limit).
+Ran run(const std::string& arguments, const std::string& prefix = "") {
     Ran ran;
-    const std::string command = std::string("'") + TALLYWHIRL_BINARY + "' " + arguments;
+    const std::string command = prefix + "'" + TALLYWHIRL_BINARY + "' " + arguments;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return ran;
     char chunk[4096];
@@ -193,6 +194,31 @@ TEST(OptionsExecutable, TheRecordsOptionNamesTheFileTheProgramLoads) {
     EXPECT_NE(text.find("\"ev\":\"records\""), std::string::npos);
     EXPECT_NE(text.find("\"ok\":0"), std::string::npos);
     std::remove(trace.c_str());
+}
+
+// Standard error of a run, from the file it was sent to.
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(OptionsExecutable, WithoutADisplayTheWindowHostEndsAtOnceWithOneLine) {
+    const std::string records = tempPath("nodisplay.dat");
+    const std::string err = tempPath("nodisplay.err");
+    std::remove(records.c_str());
+    ASSERT_EQ(run("--new-records '" + records + "'").status, 0);
+    // No window system and no driver named: SDL would fall back to one that shows nothing.
+    const Ran ran = run("--records '" + records + "' 2>'" + err + "'; exit $?",
+                        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                        "XDG_RUNTIME_DIR=/nonexistent timeout 60 ");
+    const std::string message = readText(err);
+    EXPECT_EQ(ran.status, 1) << message;
+    const size_t at = message.find("tallywhirl: no display: ");
+    ASSERT_NE(at, std::string::npos) << message;
+    const std::string line = message.substr(at, message.find('\n', at) - at);
+    EXPECT_NE(line.find("; use --headless for scripted runs"), std::string::npos) << line;
+    std::remove(records.c_str());
+    std::remove(err.c_str());
 }
 
 }  // namespace
