@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.recordsPath.empty()) setRecordsPath(options.recordsPath.c_str());
+    // Only a run that starts the tutor makes a starting records file, and never over an existing one.
+    if (options.createRecords && !options.testCard) {
+        const char* message = writeNewRecordsFileIfMissing(recordsPath());
+        if (message != nullptr) std::fprintf(stderr, "tallywhirl: %s\n", message);
+    }
 
     int (*program)() = options.testCard ? pc::runTestCard : runProgram;
     if (!options.headless) return pc::runSdl(options, program);
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
     config.keysPath = options.keysPath;
     config.tracePath = options.tracePath;
     config.shotsDir = options.shotsDir;
+    config.shotsFourByThree = options.shotsAspect;
     config.audioOutPath = options.audioOutPath;
     config.startTime = options.startTime;
     config.adapter = options.adapter;

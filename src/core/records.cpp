@@ -1,5 +1,8 @@
 #include "core/records.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -189,6 +192,14 @@ RecordsFailure lastRecordsFailure() { return lastFailure; }
 void resetStudentRecord(int slot) {
     if (slot < 0 || slot >= StudentSlotCount) return;
     resetRecord(state.records[slot]);
+}
+
+const char* writeNewRecordsFileIfMissing(const char* path) {
+    struct stat info{};
+    if (path != nullptr && ::lstat(path, &info) == 0) return nullptr;
+    const char* message = writeNewRecordsFile(path);
+    // Made by someone else meanwhile: just as good.
+    return pc::files::lastError() == EEXIST ? nullptr : message;
 }
 
 const char* writeNewRecordsFile(const char* path) {

@@ -36,3 +36,5 @@ void resetStudentRecord(int slot);
 // Writes a records file of three reset records to path, refusing to overwrite an existing file.
 // Returns 0 on success, or a message for the user.
 const char* writeNewRecordsFile(const char* path);
+// The same, except that an existing file (or anything else under the name) is no error: 0 then too.
+const char* writeNewRecordsFileIfMissing(const char* path);
