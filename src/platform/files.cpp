@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/pc.h"
 
@@ -147,22 +148,20 @@ Target targetFor(const char* path, WriteMode mode) {
             std::free(resolved);
         }
     }
-    size_t slash = target.path.rfind('/');
-    std::string base;
-    if (slash == std::string::npos) {
-        target.directory = ".";
-        base = target.path;
-    } else {
-        target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
-        base = target.path.substr(slash + 1);
-    }
-    if (base.size() > MaximumTempBaseLength) base.resize(MaximumTempBaseLength);
-    // Appended piece by piece: "directory + "/"" on a temporary trips a false -Wrestrict in GCC 12.
-    target.tempPattern = target.directory;
-    if (target.tempPattern != "/") target.tempPattern += '/';
-    target.tempPattern += '.';
-    target.tempPattern += base;
-    target.tempPattern += ".XXXXXX";
+    // The pieces are made as new strings and moved in: assigning a literal to a member of the returned
+    // struct, or "directory + "/"", trips a false -Wrestrict in GCC 12's inlined string copy.
+    const size_t slash = target.path.rfind('/');
+    const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+    target.directory = slash == std::string::npos ? std::string(1, '.')
+                       : slash == 0               ? std::string(1, '/')
+                                                  : target.path.substr(0, slash);
+    std::string base = target.path.substr(baseStart, MaximumTempBaseLength);
+    std::string pattern = target.directory;
+    if (slash != 0) pattern.push_back('/');
+    pattern.push_back('.');
+    pattern.append(base);
+    pattern.append(".XXXXXX");
+    target.tempPattern = std::move(pattern);
 
     struct stat info{};
     if (mode == WriteMode::Replace && ::stat(target.path.c_str(), &info) == 0) {
