@@ -27,7 +27,8 @@ std::string quotedPath() {
                           c == '.' || c == '_' || c == '-' || c == '/' || c == '+';
         plain = plain && safe;
     }
-    if (plain) return path;
+    if (plain)
+        return path;
     std::string quoted = "'";
     for (char c : path) {
         if (c == '\'') {
@@ -59,7 +60,8 @@ std::string reasonFor(int error) {
 int firstControlByte(const char* field, int width) {
     for (int i = 0; i < width && field[i] != '\0'; ++i) {
         const unsigned char c = static_cast<unsigned char>(field[i]);
-        if (c < 0x20 || c == 0x7F) return c;
+        if (c < 0x20 || c == 0x7F)
+            return c;
     }
     return -1;
 }
@@ -123,7 +125,8 @@ void reportInPlaceSave(int reason) {
 void warnAboutRecordsSize(size_t fileBytes, size_t usedBytes, int imageBytes, bool readLimitReached) {
     const std::string path = fullPath();
     if (fileBytes == 0) {
-        std::fprintf(stderr, "tallywhirl: warning: %s is empty; it loads as three free places.\n", path.c_str());
+        std::fprintf(stderr, "tallywhirl: warning: %s is empty; it loads as three free places.\n",
+                     path.c_str());
     } else if (imageBytes < RecordsImageBytes) {
         std::fprintf(stderr,
                      "tallywhirl: warning: %s is short: %zu bytes, less than the %d of a records image; the "
@@ -143,15 +146,19 @@ void warnAboutControlBytes(const StudentRecord (&records)[StudentSlotCount]) {
     for (int slot = 0; slot < StudentSlotCount; ++slot) {
         const StudentRecord& record = records[slot];
         int odd = firstControlByte(record.firstName, NameFieldBytes);
-        if (odd < 0) odd = firstControlByte(record.lastName, NameFieldBytes);
+        if (odd < 0)
+            odd = firstControlByte(record.lastName, NameFieldBytes);
         for (int i = 0; i < ProblemNameCount && odd < 0; ++i) {
             odd = firstControlByte(record.problemNames[i], ProblemNameBytes);
         }
-        if (odd < 0) continue;
-        if (firstOdd < 0) firstOdd = odd;
+        if (odd < 0)
+            continue;
+        if (firstOdd < 0)
+            firstOdd = odd;
         places += (places.empty() ? "" : ", ") + std::to_string(slot + 1);
     }
-    if (places.empty()) return;
+    if (places.empty())
+        return;
     std::fprintf(stderr,
                  "tallywhirl: warning: %s: names in place %s hold control bytes (the first is 0x%02X); they "
                  "load as they are.\n",

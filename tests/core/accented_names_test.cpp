@@ -13,9 +13,9 @@
 #include "platform/fonts/accents.h"
 #include "platform/hosts/sdl_keys.h"
 #include "platform/pc.h"
+#include "platform/text_fixture.h"
 #include "startup_fixture.h"
 #include "support/session.h"
-#include "platform/text_fixture.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST(AccentedNamesFont, EveryAccentedLetterIsComposedFromItsBaseAndAnAccent) {
         const pc::fonts::StrokePoint* points = nullptr;
         const pc::fonts::StrokeGlyph* glyph = pc::fonts::composedTriplexGlyph(letter.code, points);
         ASSERT_NE(glyph, nullptr);
-        const pc::fonts::StrokeGlyph& base = pc::fonts::TriplexGlyphs[static_cast<unsigned char>(letter.base)];
+        const pc::fonts::StrokeGlyph& base =
+            pc::fonts::TriplexGlyphs[static_cast<unsigned char>(letter.base)];
         EXPECT_EQ(glyph->advance, base.advance);
         // The accent lies above the letter's body (below the baseline for the cedilla), inside the
         // letter's advance, and within a few units of the font's ascent.
@@ -73,7 +74,8 @@ TEST(AccentedNamesFont, EveryAccentedLetterIsComposedFromItsBaseAndAnAccent) {
         int lowest = 0;
         for (int p = 0; p < glyph->count; ++p) {
             const pc::fonts::StrokePoint& point = points[glyph->first + p];
-            if (point.x == pc::fonts::PenUp) continue;
+            if (point.x == pc::fonts::PenUp)
+                continue;
             EXPECT_GE(point.x, -1);
             EXPECT_LE(point.x, glyph->advance + 1);
             highest = std::min<int>(highest, point.y);

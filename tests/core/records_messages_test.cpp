@@ -57,8 +57,7 @@ TEST_F(RecordsMessages, StartUpSaysWhyTheFileCannotBeOpenedAndWhatToDo) {
          "tallywhirl --new-records "},
         {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); },
          "it is a directory (Is a directory)", "move the directory away, then"},
-        {"unreadable",
-         [](const std::string&) { pc::files::fileOps().openRead = refuseReading; },
+        {"unreadable", [](const std::string&) { pc::files::fileOps().openRead = refuseReading; },
          "permission denied (Permission denied)", "chmod u+rw "},
     };
     for (const Case& c : cases) {
@@ -87,7 +86,8 @@ TEST_F(RecordsMessages, RemedyQuotesAPathThatNeedsIt) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runSession("", runProgram).status, 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("tallywhirl --new-records '" + directory + "/Ann'\\''s records.dat'"), std::string::npos)
+    EXPECT_NE(err.find("tallywhirl --new-records '" + directory + "/Ann'\\''s records.dat'"),
+              std::string::npos)
         << err;
 }
 
@@ -141,8 +141,9 @@ TEST_F(RecordsMessages, ControlBytesInNamesAreWarnedAboutOnceAndLoadAsTheyAre) {
     writeRecordsFile(students);
     const std::string err = loadAndListen();
     EXPECT_TRUE(loaded);
-    EXPECT_EQ(err, "tallywhirl: warning: " + path +
-                       ": names in place 1, 3 hold control bytes (the first is 0x1B); they load as they are.\n");
+    EXPECT_EQ(err,
+              "tallywhirl: warning: " + path +
+                  ": names in place 1, 3 hold control bytes (the first is 0x1B); they load as they are.\n");
     EXPECT_EQ(std::string(state.records[0].firstName), "Ann\x1b");
     EXPECT_EQ(std::string(state.records[2].problemNames[4]), "Ta\x01ryn");
 }

@@ -7,16 +7,16 @@
 namespace pc::fonts {
 
 const AccentedLetter AccentedLetters[] = {
-    {128, 'C', Accent::Cedilla},    {129, 'u', Accent::Diaeresis},  {130, 'e', Accent::Acute},
-    {131, 'a', Accent::Circumflex}, {132, 'a', Accent::Diaeresis},  {133, 'a', Accent::Grave},
-    {134, 'a', Accent::Ring},       {135, 'c', Accent::Cedilla},    {136, 'e', Accent::Circumflex},
-    {137, 'e', Accent::Diaeresis},  {138, 'e', Accent::Grave},      {139, 'i', Accent::Diaeresis},
-    {140, 'i', Accent::Circumflex}, {141, 'i', Accent::Grave},      {142, 'A', Accent::Diaeresis},
-    {143, 'A', Accent::Ring},       {144, 'E', Accent::Acute},      {147, 'o', Accent::Circumflex},
-    {148, 'o', Accent::Diaeresis},  {149, 'o', Accent::Grave},      {150, 'u', Accent::Circumflex},
-    {151, 'u', Accent::Grave},      {152, 'y', Accent::Diaeresis},  {153, 'O', Accent::Diaeresis},
-    {154, 'U', Accent::Diaeresis},  {160, 'a', Accent::Acute},      {161, 'i', Accent::Acute},
-    {162, 'o', Accent::Acute},      {163, 'u', Accent::Acute},      {164, 'n', Accent::Tilde},
+    {128, 'C', Accent::Cedilla},    {129, 'u', Accent::Diaeresis}, {130, 'e', Accent::Acute},
+    {131, 'a', Accent::Circumflex}, {132, 'a', Accent::Diaeresis}, {133, 'a', Accent::Grave},
+    {134, 'a', Accent::Ring},       {135, 'c', Accent::Cedilla},   {136, 'e', Accent::Circumflex},
+    {137, 'e', Accent::Diaeresis},  {138, 'e', Accent::Grave},     {139, 'i', Accent::Diaeresis},
+    {140, 'i', Accent::Circumflex}, {141, 'i', Accent::Grave},     {142, 'A', Accent::Diaeresis},
+    {143, 'A', Accent::Ring},       {144, 'E', Accent::Acute},     {147, 'o', Accent::Circumflex},
+    {148, 'o', Accent::Diaeresis},  {149, 'o', Accent::Grave},     {150, 'u', Accent::Circumflex},
+    {151, 'u', Accent::Grave},      {152, 'y', Accent::Diaeresis}, {153, 'O', Accent::Diaeresis},
+    {154, 'U', Accent::Diaeresis},  {160, 'a', Accent::Acute},     {161, 'i', Accent::Acute},
+    {162, 'o', Accent::Acute},      {163, 'u', Accent::Acute},     {164, 'n', Accent::Tilde},
     {165, 'N', Accent::Tilde},
 };
 const int AccentedLetterCount = static_cast<int>(sizeof AccentedLetters / sizeof AccentedLetters[0]);
@@ -60,19 +60,22 @@ using Stroke = std::vector<StrokePoint>;
 std::vector<Stroke> strokesOf(char code) {
     std::vector<Stroke> strokes;
     const auto c = static_cast<unsigned char>(code);
-    if (c < TriplexFirst || c > TriplexLast) return strokes;
+    if (c < TriplexFirst || c > TriplexLast)
+        return strokes;
     const StrokeGlyph& glyph = TriplexGlyphs[c];
     Stroke run;
     for (int i = 0; i < glyph.count; ++i) {
         const StrokePoint p = TriplexPoints[glyph.first + i];
         if (p.x == PenUp) {
-            if (!run.empty()) strokes.push_back(run);
+            if (!run.empty())
+                strokes.push_back(run);
             run.clear();
         } else {
             run.push_back(p);
         }
     }
-    if (!run.empty()) strokes.push_back(run);
+    if (!run.empty())
+        strokes.push_back(run);
     return strokes;
 }
 
@@ -94,7 +97,9 @@ Box boxOf(const std::vector<Stroke>& strokes) {
     return box;
 }
 
-int8_t toUnit(double v) { return static_cast<int8_t>(std::clamp(std::lround(v), -127L, 127L)); }
+int8_t toUnit(double v) {
+    return static_cast<int8_t>(std::clamp(std::lround(v), -127L, 127L));
+}
 
 // The accent's strokes, fitted to its box and centred on x (for a cedilla: kept at its size).
 std::vector<Stroke> accentStrokes(Accent accent, bool capital, double centreX) {
@@ -103,7 +108,8 @@ std::vector<Stroke> accentStrokes(Accent accent, bool capital, double centreX) {
     for (const Stroke& s : strokesOf(mark.source)) {
         Box b;
         for (const StrokePoint& p : s) b.take(p);
-        if (b.bottom - b.top <= mark.maxStrokeHeight) source.push_back(s);
+        if (b.bottom - b.top <= mark.maxStrokeHeight)
+            source.push_back(s);
     }
     const Box from = boxOf(source);
     const double fromWidth = std::max(1, from.right - from.left);
@@ -141,18 +147,21 @@ ComposedFont compose() {
         std::vector<Stroke> strokes = strokesOf(letter.base);
         if (letter.base == 'i') {
             std::erase_if(strokes, [](const Stroke& s) {
-                return std::all_of(s.begin(), s.end(), [](const StrokePoint& p) { return p.y <= DotlessAbove; });
+                return std::all_of(s.begin(), s.end(),
+                                   [](const StrokePoint& p) { return p.y <= DotlessAbove; });
             });
         }
         const Box base = boxOf(strokes);
         const bool capital = letter.base >= 'A' && letter.base <= 'Z';
-        for (Stroke& s : accentStrokes(letter.accent, capital, (base.left + base.right) / 2.0)) strokes.push_back(s);
+        for (Stroke& s : accentStrokes(letter.accent, capital, (base.left + base.right) / 2.0))
+            strokes.push_back(s);
 
         StrokeGlyph& glyph = font.glyphs[letter.code];
         glyph.advance = TriplexGlyphs[static_cast<unsigned char>(letter.base)].advance;
         glyph.first = static_cast<uint16_t>(font.points.size());
         for (size_t i = 0; i < strokes.size(); ++i) {
-            if (i > 0) font.points.push_back({PenUp, PenUp});
+            if (i > 0)
+                font.points.push_back({PenUp, PenUp});
             font.points.insert(font.points.end(), strokes[i].begin(), strokes[i].end());
         }
         glyph.count = static_cast<uint16_t>(font.points.size() - glyph.first);
@@ -165,7 +174,8 @@ ComposedFont compose() {
 const StrokeGlyph* composedTriplexGlyph(unsigned char code, const StrokePoint*& points) {
     static const ComposedFont font = compose();
     const StrokeGlyph& glyph = font.glyphs[code];
-    if (glyph.count == 0) return nullptr;
+    if (glyph.count == 0)
+        return nullptr;
     points = font.points.data();
     return &glyph;
 }
