@@ -19,6 +19,15 @@ namespace {
 // The status of a bad command line (the BSD convention for usage errors).
 constexpr int UsageStatus = 64;
 
+// --create-records: the host calls this only once it is running (a window is open, or the headless
+// host has accepted its files), so a run that never starts the tutor makes no file; an existing file
+// is never touched.
+int runProgramCreatingRecords() {
+    const char* message = writeNewRecordsFileIfMissing(recordsPath());
+    if (message != nullptr) std::fprintf(stderr, "tallywhirl: %s\n", message);
+    return runProgram();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,13 +61,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.recordsPath.empty()) setRecordsPath(options.recordsPath.c_str());
-    // Only a run that starts the tutor makes a starting records file, and never over an existing one.
-    if (options.createRecords && !options.testCard) {
-        const char* message = writeNewRecordsFileIfMissing(recordsPath());
-        if (message != nullptr) std::fprintf(stderr, "tallywhirl: %s\n", message);
-    }
 
-    int (*program)() = options.testCard ? pc::runTestCard : runProgram;
+    int (*program)() = options.testCard        ? pc::runTestCard
+                       : options.createRecords ? runProgramCreatingRecords
+                                               : runProgram;
     if (!options.headless) return pc::runSdl(options, program);
 
     pc::HeadlessConfig config;

@@ -207,9 +207,9 @@ TEST(OptionsExecutable, WithoutADisplayTheWindowHostEndsAtOnceWithOneLine) {
     const std::string records = tempPath("nodisplay.dat");
     const std::string err = tempPath("nodisplay.err");
     std::remove(records.c_str());
-    ASSERT_EQ(run("--new-records '" + records + "'").status, 0);
-    // No window system and no driver named: SDL would fall back to one that shows nothing.
-    const Ran ran = run("--records '" + records + "' 2>'" + err + "'; exit $?",
+    // No window system and no driver named: SDL would fall back to one that shows nothing. The tutor
+    // never starts, so not even the run command's starting records file is written.
+    const Ran ran = run("--create-records --records '" + records + "' 2>'" + err + "'; exit $?",
                         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
                         "XDG_RUNTIME_DIR=/nonexistent timeout 60 ");
     const std::string message = readText(err);
@@ -218,6 +218,8 @@ TEST(OptionsExecutable, WithoutADisplayTheWindowHostEndsAtOnceWithOneLine) {
     ASSERT_NE(at, std::string::npos) << message;
     const std::string line = message.substr(at, message.find('\n', at) - at);
     EXPECT_NE(line.find("; use --headless for scripted runs"), std::string::npos) << line;
+    struct stat info{};
+    EXPECT_NE(::stat(records.c_str(), &info), 0);
     std::remove(records.c_str());
     std::remove(err.c_str());
 }
