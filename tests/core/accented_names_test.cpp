@@ -90,9 +90,23 @@ TEST(AccentedNamesFont, EveryAccentedLetterIsComposedFromItsBaseAndAnAccent) {
             EXPECT_GE(highest, -pc::fonts::TriplexAscent - 3);
         }
     }
-    // Codes that are no accented letter are left to the placeholder.
+    // æ, Æ and ß: both letters, the second moved in by the overlap.
+    for (int i = 0; i < pc::fonts::JoinedLetterCount; ++i) {
+        const pc::fonts::JoinedLetter& letter = pc::fonts::JoinedLetters[i];
+        SCOPED_TRACE(static_cast<int>(letter.code));
+        const pc::fonts::StrokePoint* points = nullptr;
+        const pc::fonts::StrokeGlyph* glyph = pc::fonts::composedTriplexGlyph(letter.code, points);
+        ASSERT_NE(glyph, nullptr);
+        const pc::fonts::StrokeGlyph& first =
+            pc::fonts::TriplexGlyphs[static_cast<unsigned char>(letter.first)];
+        const pc::fonts::StrokeGlyph& second =
+            pc::fonts::TriplexGlyphs[static_cast<unsigned char>(letter.second)];
+        EXPECT_EQ(glyph->advance, first.advance - letter.overlap + second.advance);
+        EXPECT_EQ(glyph->count, first.count + 1 + second.count);
+    }
+    // Codes that are no letter of the code page's Latin alphabet are left to the placeholder.
     const pc::fonts::StrokePoint* points = nullptr;
-    for (int code : {0, 65, 127, 145, 155, 225, 255}) {
+    for (int code : {0, 65, 127, 155, 224, 255}) {
         EXPECT_EQ(pc::fonts::composedTriplexGlyph(static_cast<unsigned char>(code), points), nullptr) << code;
     }
 }
@@ -113,8 +127,9 @@ TEST(AccentedNamesFont, DrawnLettersAreNeitherBoxesNorBareBaseLetters) {
         }
         return pixels;
     };
-    const std::string box = drawn("\xe1");  // no composition: the placeholder
-    for (const char* pair : {"e\x82", "o\x94", "n\xa4", "c\x87", "a\x86", "E\x90", "i\x8b"}) {
+    const std::string box = drawn("\xe0");  // no composition: the placeholder
+    for (const char* pair :
+         {"e\x82", "o\x94", "n\xa4", "c\x87", "a\x86", "E\x90", "i\x8b", "a\x91", "s\xe1"}) {
         const std::string accented = drawn(pair + 1);
         EXPECT_NE(accented, box) << static_cast<int>(static_cast<unsigned char>(pair[1]));
         EXPECT_NE(accented, drawn(std::string(1, pair[0]).c_str()))

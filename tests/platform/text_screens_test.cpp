@@ -82,11 +82,11 @@ TEST(TextGlyphs, CodesWithoutAGlyphDrawAPlaceholderTheirAdvanceWide) {
     // draws the same box.
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 4);
     clearScreen();
-    pc::outtextxy(100, 100, "\xe1");
+    pc::outtextxy(100, 100, "\xe0");
     const std::vector<uint8_t> placeholder = pc::machine().frame.pixels;
     const Box box = drawnBox();
     ASSERT_FALSE(box.empty());
-    const int advance = pc::textwidth("\xe1");
+    const int advance = pc::textwidth("\xe0");
     EXPECT_GT(advance, 0);
     EXPECT_GT(box.left, 100);
     EXPECT_LT(box.right, 100 + advance);

@@ -21,6 +21,9 @@ const AccentedLetter AccentedLetters[] = {
 };
 const int AccentedLetterCount = static_cast<int>(sizeof AccentedLetters / sizeof AccentedLetters[0]);
 
+const JoinedLetter JoinedLetters[] = {{145, 'a', 'e', 6}, {146, 'A', 'E', 7}, {225, 's', 's', 2}};
+const int JoinedLetterCount = static_cast<int>(sizeof JoinedLetters / sizeof JoinedLetters[0]);
+
 namespace {
 
 // How an accent is drawn: the mark whose strokes it takes (only its strokes at most maxStrokeHeight
@@ -141,6 +144,18 @@ struct ComposedFont {
     std::vector<StrokePoint> points;
 };
 
+void addGlyph(ComposedFont& font, unsigned char code, int advance, const std::vector<Stroke>& strokes) {
+    StrokeGlyph& glyph = font.glyphs[code];
+    glyph.advance = static_cast<int16_t>(advance);
+    glyph.first = static_cast<uint16_t>(font.points.size());
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        if (i > 0)
+            font.points.push_back({PenUp, PenUp});
+        font.points.insert(font.points.end(), strokes[i].begin(), strokes[i].end());
+    }
+    glyph.count = static_cast<uint16_t>(font.points.size() - glyph.first);
+}
+
 ComposedFont compose() {
     ComposedFont font;
     for (const AccentedLetter& letter : AccentedLetters) {
@@ -156,15 +171,18 @@ ComposedFont compose() {
         for (Stroke& s : accentStrokes(letter.accent, capital, (base.left + base.right) / 2.0))
             strokes.push_back(s);
 
-        StrokeGlyph& glyph = font.glyphs[letter.code];
-        glyph.advance = TriplexGlyphs[static_cast<unsigned char>(letter.base)].advance;
-        glyph.first = static_cast<uint16_t>(font.points.size());
-        for (size_t i = 0; i < strokes.size(); ++i) {
-            if (i > 0)
-                font.points.push_back({PenUp, PenUp});
-            font.points.insert(font.points.end(), strokes[i].begin(), strokes[i].end());
+        addGlyph(font, letter.code, TriplexGlyphs[static_cast<unsigned char>(letter.base)].advance, strokes);
+    }
+    for (const JoinedLetter& letter : JoinedLetters) {
+        // The second letter moves in by the overlap, so that the two share a stroke.
+        std::vector<Stroke> strokes = strokesOf(letter.first);
+        const int shift = TriplexGlyphs[static_cast<unsigned char>(letter.first)].advance - letter.overlap;
+        for (Stroke s : strokesOf(letter.second)) {
+            for (StrokePoint& p : s) p.x = toUnit(p.x + shift);
+            strokes.push_back(s);
         }
-        glyph.count = static_cast<uint16_t>(font.points.size() - glyph.first);
+        addGlyph(font, letter.code, shift + TriplexGlyphs[static_cast<unsigned char>(letter.second)].advance,
+                 strokes);
     }
     return font;
 }
