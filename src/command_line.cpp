@@ -141,7 +141,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
-           "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] [--trace FILE] "
+           "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
+           "[--trace FILE] "
            "[--records FILE] [--create-records] [--new-records FILE] [--test-card] [--help|-h] [--version]";
 }
 

@@ -169,8 +169,9 @@ Target targetFor(const char* path, WriteMode mode) {
         target.existingRegularFile = S_ISREG(info.st_mode);
         // Without any write bit the file was made read-only on purpose; the owner's superuser powers
         // (which ignore the bits) must not overrule that.
-        target.readOnly = target.existingRegularFile &&
-                          ((info.st_mode & 0222) == 0 || (::access(target.path.c_str(), W_OK) != 0 && errno == EACCES));
+        const bool noWriteBits = (info.st_mode & 0222) == 0;
+        const bool refused = ::access(target.path.c_str(), W_OK) != 0 && errno == EACCES;
+        target.readOnly = target.existingRegularFile && (noWriteBits || refused);
     } else {
         target.mode = 0644 & ~currentUmask();
     }
@@ -247,7 +248,9 @@ Error writeInPlace(const Target& target, const uint8_t* data, size_t bytes) {
     int fd = currentOps.openWrite(target.path.c_str());
     if (fd < 0) return errno != 0 ? errno : EIO;
     Error error = writeAll(fd, data, bytes);
-    if (error == 0 && currentOps.truncate(fd, static_cast<off_t>(bytes)) < 0) error = errno != 0 ? errno : EIO;
+    if (error == 0 && currentOps.truncate(fd, static_cast<off_t>(bytes)) < 0) {
+        error = errno != 0 ? errno : EIO;
+    }
     if (error == 0) error = flush(fd);
     if (error != 0) {
         const int saved = errno;
@@ -332,7 +335,9 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
         bool tempRefused = false;
         Error error = writeOnce(target, data, bytes, mode, tempRefused);
         if (error == 0) break;
-        if (tempRefused && refusesNewFiles(error) && mode == WriteMode::Replace && target.existingRegularFile) {
+        const bool inPlaceFallback =
+            tempRefused && refusesNewFiles(error) && mode == WriteMode::Replace && target.existingRegularFile;
+        if (inPlaceFallback) {
             for (int inPlaceRetries = 0;; ++inPlaceRetries) {
                 const Error inPlace = writeInPlace(target, data, bytes);
                 if (inPlace == 0) {

@@ -11,8 +11,8 @@
 // permission is never replaced (ReadOnly), and where the directory refuses new files (EACCES, EPERM)
 // but the file itself is writable, the content is written into the file in place, flushed and read
 // back to check it (lastInPlaceReason() then says why). Device errors (EIO, ENOSPC, EROFS, EDQUOT)
-// are offered to the critical-error handler (pc::raiseHardError); only its HardRetry answer repeats the write, and only a
-// few times.
+// are offered to the critical-error handler (pc::raiseHardError); only its HardRetry answer repeats
+// the write, and only a few times.
 #pragma once
 
 #include <sys/types.h>

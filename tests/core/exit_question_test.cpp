@@ -1,5 +1,7 @@
 // The exit question: saving on either answer, the next sign-in after 'n', the goodbye banner and the
 // farewell tune on leaving, the failed saves, the critical-error handler and the quit routine.
+#include "core/exit_question.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/exit_question.h"
 #include "core/program_state.h"
 #include "core/records.h"
 #include "core/startup.h"
@@ -280,7 +281,8 @@ long long timeOfMessage(const SessionResult& result, const std::string& message)
     long long t = -1;
     for (const TraceEvent& e : result.trace) {
         const auto s = e.text.find("s");
-        if (s != e.text.end() && s->second.find(message) != std::string::npos) t = e.t;
+        if (s != e.text.end() && s->second.find(message) != std::string::npos)
+            t = e.t;
     }
     return t;
 }
@@ -382,7 +384,7 @@ TEST_F(ExitQuestion, ReadOnlyRecordsFileIsLeftAsItIsAndTheSaveFails) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(fileBytes(), before);
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0444u);
         EXPECT_NE(err.find(path + ": the file is read-only"), std::string::npos) << err;

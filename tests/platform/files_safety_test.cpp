@@ -3,6 +3,7 @@
 // clean failure.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -16,8 +17,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/pc.h"
@@ -41,7 +40,19 @@ Bytes pattern(size_t size, uint8_t seed) {
 // ---- Fault injection through the seam -------------------------------------------------------------
 
 enum class Step {
-    OpenTemp, SetMode, Write, Fsync, Close, Rename, Link, FsyncDirectory, OpenRead, Read, OpenWrite, Truncate, Count
+    OpenTemp,
+    SetMode,
+    Write,
+    Fsync,
+    Close,
+    Rename,
+    Link,
+    FsyncDirectory,
+    OpenRead,
+    Read,
+    OpenWrite,
+    Truncate,
+    Count
 };
 
 struct Fault {
@@ -261,7 +272,8 @@ TEST_F(FilesSafety, DeviceErrorsGoToTheHandlerAndOnlyRetryRepeats) {
         {"read-only at open, abort", Step::OpenTemp, EROFS, pc::HardAbort, FileResult::Failed, 1},
         {"I/O error at rename, ignore", Step::Rename, EIO, pc::HardIgnore, FileResult::Failed, 1},
         {"directory flush, retry", Step::FsyncDirectory, EIO, pc::HardRetry, FileResult::Ok, 1},
-        {"no descriptor left, not a device error", Step::OpenTemp, EMFILE, pc::HardRetry, FileResult::Failed, 0},
+        {"no descriptor left, not a device error", Step::OpenTemp, EMFILE, pc::HardRetry, FileResult::Failed,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,8 +438,10 @@ constexpr uid_t NobodyId = 65534;
 
 int refusingDirectoryChild(const std::string& directory, const std::string& file) {
     if (geteuid() == 0) {
-        if (chown(file.c_str(), NobodyId, NobodyId) != 0) return ChildCannotDropRoot;
-        if (setgid(NobodyId) != 0 || setuid(NobodyId) != 0) return ChildCannotDropRoot;
+        if (chown(file.c_str(), NobodyId, NobodyId) != 0)
+            return ChildCannotDropRoot;
+        if (setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+            return ChildCannotDropRoot;
     } else if (chmod(directory.c_str(), 0555) != 0) {
         return ChildCannotDropRoot;
     }
@@ -440,12 +454,16 @@ int refusingDirectoryChild(const std::string& directory, const std::string& file
         return 20;
     }
     const Bytes fresh = pattern(1530, 8);
-    if (pc::files::writeFileSafely(file.c_str(), fresh.data(), fresh.size(), WriteMode::Replace) != FileResult::Ok) {
+    if (pc::files::writeFileSafely(file.c_str(), fresh.data(), fresh.size(), WriteMode::Replace) !=
+        FileResult::Ok) {
         return 21;
     }
-    if (pc::files::lastInPlaceReason() != EACCES) return 22;
-    if (readBytes(file) != fresh) return 23;
-    if (directoryEntries(directory) != std::vector<std::string>{"TW12RECS.DAT"}) return 24;
+    if (pc::files::lastInPlaceReason() != EACCES)
+        return 22;
+    if (readBytes(file) != fresh)
+        return 23;
+    if (directoryEntries(directory) != std::vector<std::string>{"TW12RECS.DAT"})
+        return 24;
     return ChildPassed;
 }
 
@@ -456,7 +474,8 @@ TEST_F(FilesSafety, RealDirectoryThatRefusesNewFilesGetsTheFileWrittenInPlace) {
     fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(refusingDirectoryChild(directory, path));
+    if (child == 0)
+        _exit(refusingDirectoryChild(directory, path));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(directory.c_str(), 0700);

@@ -77,7 +77,8 @@ TEST(OptionsParse, BadCommandLinesAreRefusedWithAMessage) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
-        {{"-x"}, "unexpected argument"}, {{"-help"}, "unexpected argument"},
+        {{"-x"}, "unexpected argument"},
+        {{"-help"}, "unexpected argument"},
         {{"file.txt"}, "unexpected argument"},
         {{"--"}, "unexpected argument"},
         {{"--adapter", "svga"}, "unknown adapter"},
@@ -218,14 +219,14 @@ TEST(OptionsExecutable, WithoutADisplayTheWindowHostEndsAtOnceWithOneLine) {
     ASSERT_NE(at, std::string::npos) << message;
     const std::string line = message.substr(at, message.find('\n', at) - at);
     EXPECT_NE(line.find("; use --headless for scripted runs"), std::string::npos) << line;
-    struct stat info{};
+    struct stat info {};
     EXPECT_NE(::stat(records.c_str(), &info), 0);
     std::remove(records.c_str());
     std::remove(err.c_str());
 }
 
 bool exists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -254,8 +255,8 @@ TEST(OptionsExecutable, CreateRecordsWritesAStartingFileOnlyWhenTheTutorStarts) 
     std::remove(file.c_str());
     std::remove(other.c_str());
     const std::string records = "--create-records --records '" + file + "' ";
-    for (const char* nothing : {"--help", "-h", "--version", "--adapter svga 2>/dev/null", "--bogus 2>/dev/null",
-                                "--headless --test-card --keys /dev/null"}) {
+    for (const char* nothing : {"--help", "-h", "--version", "--adapter svga 2>/dev/null",
+                                "--bogus 2>/dev/null", "--headless --test-card --keys /dev/null"}) {
         run(records + nothing);
         EXPECT_FALSE(exists(file)) << nothing;
     }
@@ -283,8 +284,9 @@ TEST(OptionsExecutable, AnAudioFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
     const Ran ran = run("--headless --test-card --keys /dev/null --trace '" + trace +
                         "' --audio-out /nonexistent-dir/run.wav 2>'" + err + "'");
     EXPECT_EQ(ran.status, 64);
-    EXPECT_NE(readText(err).find("cannot write the audio file /nonexistent-dir/run.wav: No such file or directory"),
-              std::string::npos)
+    EXPECT_NE(
+        readText(err).find("cannot write the audio file /nonexistent-dir/run.wav: No such file or directory"),
+        std::string::npos)
         << readText(err);
     EXPECT_FALSE(exists(trace));  // refused before anything ran
     // A directory under the name is refused the same way.
@@ -295,9 +297,11 @@ TEST(OptionsExecutable, AnAudioFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
 // The width and height in a PNG file's header.
 std::pair<int, int> pngSize(const std::string& path) {
     const std::string bytes = readText(path);
-    if (bytes.size() < 24) return {0, 0};
+    if (bytes.size() < 24)
+        return {0, 0};
     auto word = [&](size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return {word(16), word(20)};
@@ -310,10 +314,11 @@ TEST(OptionsExecutable, ShotsAreTheRawFramebufferOrFourByThreeOnRequest) {
         const char* adapter;
         int width, rawHeight, aspectHeight;
     };
-    for (const Case& c : {Case{"cga", 640, 200, 480}, Case{"ega", 640, 350, 480}, Case{"hercules", 720, 348, 540},
-                          Case{"vga", 640, 480, 480}}) {
+    for (const Case& c : {Case{"cga", 640, 200, 480}, Case{"ega", 640, 350, 480},
+                          Case{"hercules", 720, 348, 540}, Case{"vga", 640, 480, 480}}) {
         SCOPED_TRACE(c.adapter);
-        const std::string common = std::string("--headless --test-card --adapter ") + c.adapter + " --shots '" + dir + "' ";
+        const std::string common =
+            std::string("--headless --test-card --adapter ") + c.adapter + " --shots '" + dir + "' ";
         EXPECT_EQ(run(common + "--keys - <<'EOF'\n<shot raw> <Esc>\nEOF").status, 0);
         EXPECT_EQ(run(common + "--shots-aspect --keys - <<'EOF'\n<shot aspect> <Esc>\nEOF").status, 0);
         EXPECT_EQ(pngSize(dir + "/raw.png"), std::make_pair(c.width, c.rawHeight));

@@ -88,7 +88,9 @@ TEST(TextGolden, NamesWithAccentsInBothFonts) {
     // Every accented letter, small and capital, with its base letter before it.
     pc::setcolor(14);
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 4);
-    pc::outtextxy(10, y, "e\x82\x88\x8a\x89 a\xa0\x85\x83\x84\x86 i\xa1\x8d\x8c\x8b o\xa2\x95\x93\x94 u\xa3\x97\x96\x81");
+    pc::outtextxy(
+        10, y,
+        "e\x82\x88\x8a\x89 a\xa0\x85\x83\x84\x86 i\xa1\x8d\x8c\x8b o\xa2\x95\x93\x94 u\xa3\x97\x96\x81");
     y += pc::textheight("A") + 6;
     pc::outtextxy(10, y, "c\x87 C\x80 n\xa4 N\xa5 y\x98 E\x90 A\x8e\x8f O\x99 U\x9a \x91\x92\xe1");
     y += pc::textheight("A") + 12;
@@ -101,7 +103,9 @@ TEST(TextGolden, NamesWithAccentsInBothFonts) {
     }
     pc::setcolor(14);
     pc::settextstyle(pc::DefaultFont, pc::HorizDir, 2);
-    pc::outtextxy(10, y, "\x82\x88\x8a\x89\xa0\x85\x83\x84\x86\xa1\x8d\x8c\x8b\xa2\x95\x93\x94\xa3\x97\x96\x81\x87\x80\xa4\xa5\x98\x90\x8e\x8f\x99\x9a\x91\x92\xe1");
+    pc::outtextxy(10, y,
+                  "\x82\x88\x8a\x89\xa0\x85\x83\x84\x86\xa1\x8d\x8c\x8b\xa2\x95\x93\x94\xa3\x97\x96\x81\x87"
+                  "\x80\xa4\xa5\x98\x90\x8e\x8f\x99\x9a\x91\x92\xe1");
     testing_support::expectMatchesGolden("text_accents");
 }
 

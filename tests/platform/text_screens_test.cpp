@@ -93,7 +93,8 @@ TEST(TextGlyphs, CodesWithoutAGlyphDrawAPlaceholderTheirAdvanceWide) {
     for (int code = 1; code < 256; ++code) {
         if (code >= 32 && code <= 126) continue;
         const pc::fonts::StrokePoint* points = nullptr;
-        if (pc::fonts::composedTriplexGlyph(static_cast<unsigned char>(code), points) != nullptr) continue;
+        if (pc::fonts::composedTriplexGlyph(static_cast<unsigned char>(code), points) != nullptr)
+            continue;
         SCOPED_TRACE(code);
         const char text[2] = {char(code), 0};
         clearScreen();

@@ -102,7 +102,9 @@ void advanceScript(Asker asker, int64_t limitMs) {
         if (token.kind == keyscript::TokenKind::Shot) {
             if (asker == Asker::Pause) return;
             std::string error;
-            if (!takeShot(s.shotsDir, token.name, error, s.shotsFourByThree)) std::fprintf(stderr, "%s\n", error.c_str());
+            if (!takeShot(s.shotsDir, token.name, error, s.shotsFourByThree)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+            }
             s.script.tokens.pop_front();
             continue;
         }
@@ -193,10 +195,11 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
     // The WAV file is written after the run; a path that cannot be written is refused before it, as
     // the trace's is, rather than losing the run's sound at the end. An existing file is not cut yet.
     if (!config.audioOutPath.empty()) {
-        const int fd = ::open(config.audioOutPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        const int fd = ::open(config.audioOutPath.c_str(), flags, 0644);
         if (fd < 0) {
-            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n", config.audioOutPath.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n",
+                         config.audioOutPath.c_str(), std::strerror(errno));
             keyscript::closeReader(s.script);
             return 64;
         }

@@ -326,7 +326,8 @@ void sdlInitialWindowSize(int adapterWidth, int scale, int usableWidth, int usab
     }
     // The usable area already leaves out the desktop's panels.
     int multiple = 1;
-    while (baseWidth * (multiple + 1) <= usableWidth && baseHeight * (multiple + 1) <= usableHeight) ++multiple;
+    while (baseWidth * (multiple + 1) <= usableWidth && baseHeight * (multiple + 1) <= usableHeight)
+        ++multiple;
     if (baseWidth <= usableWidth && baseHeight <= usableHeight) {
         width = baseWidth * multiple;
         height = baseHeight * multiple;
@@ -382,7 +383,8 @@ int runSdl(const HostOptions& options, int (*program)()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
     installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tallywhirl: no display: %s; use --headless for scripted runs\n", SDL_GetError());
+        std::fprintf(stderr, "tallywhirl: no display: %s; use --headless for scripted runs\n",
+                     SDL_GetError());
         trace::close();
         return 1;
     }
