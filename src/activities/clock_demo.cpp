@@ -1,7 +1,6 @@
 #include "activities/clock_demo.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "activities/clock_face.h"
 #include "core/program_state.h"
