@@ -106,8 +106,9 @@ TEST(ClockDemo, EscStopsAtOnceAndLeavesThatTimeStanding) {
         const SessionResult result = runOnScreen(c.keys, [] { runClockDemo(); });
         ASSERT_EQ(result.status, 0);
         const std::vector<std::string> shown = shownAt(result, TextX, DigitsY);
-        if (!c.digits.empty())
+        if (!c.digits.empty()) {
             EXPECT_EQ(shown, c.digits);
+        }
         const std::vector<std::string> words = shownAt(result, TextX, WordsY);
         ASSERT_FALSE(words.empty());
         EXPECT_EQ(words.back(), c.words);
