@@ -67,7 +67,7 @@ std::vector<AskedProblem> problemsAsked(const SessionResult& result) {
 
     std::vector<AskedProblem> problems;
     size_t lastClear = 0;
-    bool open = false;  // reading the picture of the newest problem, up to its first "?"
+    bool open = false;  // reading the newest problem's picture, up to its first "?" or key
     bool seen[3] = {};
     auto close = [&]() {
         if (!open)
@@ -92,6 +92,10 @@ std::vector<AskedProblem> problemsAsked(const SessionResult& result) {
             lastClear = i;
             if (!problems.empty() && problems.back().endEvent == 0)
                 problems.back().endEvent = i;
+            continue;
+        }
+        if (e.ev == "key") {
+            close();  // the picture is complete when the first key is taken
             continue;
         }
         if (e.ev != "text")
