@@ -192,3 +192,60 @@ TEST(OperationItems, ASetPassedRaisesTheLevelAndTheMenuIsDrawnAgain) {
     // Drawn on '2', after Add, and after the Subtract key that ran nothing.
     EXPECT_EQ(testing_support::countText(result, "Press 1, 2, or 3    ( Esc = Exit )"), 3);
 }
+
+TEST(OperationItems, AddAtLevelsEightAndNineRunsFourColumnAdditionsOfThreeNumbers) {
+    // Column addition: three numbers at x = maxX / 10 x 6 on rows 6w, 9w, 12w (w = maxY / 24), none on
+    // row 3w. Each problem is read off the screen and answered right, ones then tens.
+    constexpr int ColumnX = 378;
+    auto columnNumbers = [](const SessionResult& result, std::vector<int>& fourth) {
+        std::vector<int> shown;
+        for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
+            if (e.number.at("x") != ColumnX || e.number.at("colour") == 0)
+                continue;
+            const std::string& s = e.text.at("s");
+            if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            const long long y = e.number.at("y");
+            if (y == 114 || y == 171 || y == 228)
+                shown.push_back(std::stoi(s));
+            if (y == 57)
+                fourth.push_back(std::stoi(s));
+        }
+        return shown;
+    };
+    for (int level : {8, 9}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto body = [level]() {
+            std::strcpy(state.records[0].firstName, "Ann");
+            std::strcpy(state.studentFirst, "Ann");
+            state.records[0].categories[AddSlot].level = static_cast<uint16_t>(level);
+            findMenuItem(OperationMenuItems, '1')();
+        };
+        std::string keys;
+        SessionResult result;
+        std::vector<int> fourth;
+        for (int problem = 0; problem <= 4; ++problem) {
+            result = testing_support::runOnScreen(keys, body);
+            if (problem == 4)
+                break;
+            const std::vector<int> shown = columnNumbers(result, fourth);
+            ASSERT_EQ(shown.size(), static_cast<size_t>(3 * (problem + 1)));
+            // A bold number's first stroke stands at the point: three a problem.
+            const int sum = shown[3 * problem] + shown[3 * problem + 1] + shown[3 * problem + 2];
+            keys += testing_support::answerKeys(sum % 10);
+            if (sum >= 10)
+                keys += testing_support::answerKeys(sum / 10);
+        }
+        ASSERT_EQ(result.status, 0);
+        EXPECT_TRUE(testing_support::eventsOf(result, "end").empty());
+        EXPECT_EQ(columnNumbers(result, fourth).size(), 12u);
+        EXPECT_TRUE(fourth.empty());
+        EXPECT_TRUE(testing_support::problemsAsked(result).empty());
+        // Scored in the Add slot with no correct answers, so the level stays.
+        const SkillCategory& add = state.records[0].categories[AddSlot];
+        EXPECT_EQ(add.attempted, 4);
+        EXPECT_EQ(add.correct, 0);
+        EXPECT_EQ(add.level, level);
+        EXPECT_EQ(state.records[0].categories[SubtractSlot].attempted, 0);
+    }
+}

@@ -103,7 +103,8 @@ std::vector<AskedProblem> problemsAsked(const SessionResult& result) {
         const std::string& s = e.text.at("s");
         const long long x = e.number.at("x");
         const long long y = e.number.at("y");
-        if (s == "Fill in the box...") {
+        // Column addition says it too, left of its column: only a centred one starts these problems.
+        if (s == "Fill in the box..." && x == maxX / 2) {
             close();
             if (!problems.empty() && problems.back().endEvent == 0)
                 problems.back().endEvent = lastClear;
