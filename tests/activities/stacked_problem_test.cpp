@@ -202,6 +202,23 @@ TEST(StackedProblemScreen, ColumnBoxAndQuestionMarkStandWhereTheLayoutPutsThem) 
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].position, position);
         EXPECT_EQ(asked[0].hidden(), numbers[position - 1]);
+
+        // The box of the hidden number, (8u + u/5, top) to (10u - u/4, bottom), and no other; the sum
+        // line three pixels thick from 8u - u/8 to 10u at 8v - v/4.
+        const pc::Framebuffer& frame = run.result.frame;
+        const int tops[3] = {78, 195, 312};
+        const int bottoms[3] = {175, 292, 409};
+        for (int box = 0; box < 3; ++box) {
+            const bool drawn = box + 1 == position;
+            const int top = tops[box];
+            const int bottom = bottoms[box];
+            EXPECT_EQ(countPixels(frame, 434, top, 517, top, 15) == 84, drawn) << "box " << box + 1;
+            EXPECT_EQ(countPixels(frame, 434, bottom, 517, bottom, 15) == 84, drawn) << "box " << box + 1;
+            EXPECT_EQ(countPixels(frame, 434, top, 434, bottom, 15) == bottom - top + 1, drawn);
+            EXPECT_EQ(countPixels(frame, 517, top, 517, bottom, 15) == bottom - top + 1, drawn);
+        }
+        EXPECT_EQ(countPixels(frame, 418, 302, 530, 304, 15), 3 * 113);
+        EXPECT_EQ(countPixels(frame, 418, 300, 530, 300, 15), 0);
     }
 }
 
