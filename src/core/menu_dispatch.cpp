@@ -2,6 +2,7 @@
 // that put them behind their keys.
 #include "core/menu_dispatch.h"
 
+#include "activities/column_addition.h"
 #include "activities/sentence_problem.h"
 #include "activities/stacked_problem.h"
 #include "activities/times_tables.h"
@@ -60,6 +61,10 @@ void runAddItem() {
         case 6:
         case 7:
             for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 1, 4);
+            break;
+        case 8:
+        case 9:
+            for (int n = 0; n < state.problemsPerSet; ++n) runColumnAddition(3);
             break;
         default:
             return;

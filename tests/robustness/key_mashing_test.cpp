@@ -236,6 +236,18 @@ struct Adapter {
 // Test listings name the adapter rather than dumping the struct's bytes.
 void PrintTo(const Adapter& adapter, std::ostream* out) { *out << adapter.name; }
 
+// How far a run went into the Add and Subtract sets: 1 when it showed one of their problems ("Fill
+// in the box..." centred under the banner), 2 when it also came back from one to the operation menu.
+int arithmeticReached(const testing_support::SessionResult& result) {
+    int reached = 0;
+    for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
+        const std::string& s = e.text.at("s");
+        if (s == "Fill in the box..." && e.number.at("x") == state.maxX / 2) reached = 1;
+        if (reached == 1 && s == "Press 1, 2, or 3    ( Esc = Exit )") return 2;
+    }
+    return reached;
+}
+
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
                              public ::testing::WithParamInterface<Adapter> {};
 
@@ -270,6 +282,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     const int runsPerAdapter = environmentNumber("TALLYWHIRL_MASH_RUNS", 60);
     const unsigned seedBase = adapter.seedBase + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
     std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
+    std::array<int, 3> arithmetic{};  // runs that reached no problem, one, and came back from a set
 
     for (int run = 0; run < runsPerAdapter; ++run) {
         const unsigned seed = seedBase + static_cast<unsigned>(run);
@@ -293,6 +306,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         const robustness::SaveWatch& saves = robustness::saveWatch();
 
         ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+        ++arithmetic[arithmeticReached(result)];
         EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * script.keys);
         const KeyGaps gaps = keyGaps(result);
         EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
@@ -342,6 +356,8 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
     EXPECT_GT(statuses[1], 0);
+    // Menu digits reach the Add and Subtract sets, and the mashed answers get through a whole set.
+    EXPECT_GT(arithmetic[2], 0);
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
