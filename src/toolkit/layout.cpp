@@ -1,10 +1,10 @@
 #include "toolkit/layout.h"
 
-#include <cstdlib>
-
 #include "core/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/image_memory.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ void blinkUntilKey(int x, int y) {
 
 void setTextScale(int scale) {
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 0);
-    pc::setusercharsize(int16_t(scale * state.textWidthNumerator), TextScaleDivisor,
-                        int16_t(scale * state.textHeightNumerator), TextScaleDivisor);
+    pc::setusercharsize(word(scale * state.textWidthNumerator), TextScaleDivisor,
+                        word(scale * state.textHeightNumerator), TextScaleDivisor);
 }
 
 void setColourIfColourMode(int colour) {
@@ -57,13 +57,13 @@ void drawFrame(int left, int top, int right, int bottom, int pattern) {
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
     pc::setfillstyle(pc::EmptyFill, 0);
     // The border is 8 pixels wide on the left, 6 on top, 10 on the right and 8 at the bottom.
-    pc::bar3d(int16_t(left + 8), int16_t(top + 6), int16_t(right - 10), int16_t(bottom - 8), 0, 1);
+    pc::bar3d(word(left + 8), word(top + 6), word(right - 10), word(bottom - 8), 0, 1);
 }
 
 void drawColourFrame(int left, int top, int right, int bottom, int pattern, int colour) {
     if (state.colourMode == 1) {
         const int16_t saved = state.foregroundColour;
-        state.foregroundColour = int16_t(colour);
+        state.foregroundColour = word(colour);
         drawFrame(left, top, right, bottom, pc::SolidFill);
         state.foregroundColour = saved;
     } else {
@@ -72,15 +72,13 @@ void drawColourFrame(int left, int top, int right, int bottom, int pattern, int 
 }
 
 void invertCell(int x, int y) {
-    const int right = int16_t(x + state.unitX);
-    const int bottom = int16_t(y + state.unitY);
-    const unsigned bytes = pc::imagesize(x, y, right, bottom);
-    if (bytes == 0) return;
-    void* image = std::malloc(bytes);
+    const int right = word(x + state.unitX);
+    const int bottom = word(y + state.unitY);
+    void* image = allocateImage(pc::imagesize(x, y, right, bottom));
     if (image == nullptr) return;  // no memory for the copy: the flash is skipped
     pc::getimage(x, y, right, bottom, image);
     pc::putimage(x, y, image, pc::NotPut);
-    std::free(image);
+    releaseImage(image);
 }
 
 void drawBoldText(int x, int y, int size, const char* text) {
@@ -109,11 +107,11 @@ void drawHeadingBanner(int colour) {
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     const int w = pc::textwidth(BannerTitle);
     pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? colour : state.foregroundColour);
-    pc::bar(0, 0, int16_t(w + 29), state.maxY / 18);
+    pc::bar(0, 0, word(w + 29), state.maxY / 18);
     pc::setcolor(0);
     pc::outtextxy(18, state.maxY / 48, BannerTitle);
     drawDotWedge(3, 4, state.maxY / 34, 0);
-    drawDotWedge(2, int16_t(w + 25), state.maxY / 38, 0);
+    drawDotWedge(2, word(w + 25), state.maxY / 38, 0);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::setcolor(state.foregroundColour);
 }
@@ -161,8 +159,8 @@ void floatTextAway(int x, int y, const char* text) {
     pc::outtextxy(x, y, text);
     pc::setcolor(state.foregroundColour);
     for (int i = 0; i <= 13; ++i) {
-        x = int16_t(x + state.unitX / 5);
-        y = int16_t(y - state.unitY / 7);
+        x = word(x + state.unitX / 5);
+        y = word(y - state.unitY / 7);
         pc::outtextxy(x, y, text);
         pauseUnits(1);
         pc::setcolor(0);
