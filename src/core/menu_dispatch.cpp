@@ -5,6 +5,8 @@
 #include "activities/column_addition.h"
 #include "activities/sentence_problem.h"
 #include "activities/stacked_problem.h"
+#include "activities/times_tables.h"
+#include "activities/word_problem.h"
 #include "core/program_state.h"
 #include "core/scoring.h"
 #include "platform/pc.h"
@@ -115,12 +117,83 @@ void runSubtractItem() {
     scoreProblemSet(SubtractSlot);
 }
 
+// ---- Multiply ------------------------------------------------------------------------------------
+// The stepper comes first at every level; at the first level it is the whole item, after which the
+// stored level is raised straight to the next, without scoring or praise.
+void runMultiplyItem() {
+    pc::clearviewport();
+    state.praiseStep = 0;
+    state.setCorrect = 0;
+    SkillCategory& multiply = currentRecord().categories[MultiplySlot];
+    const int half = state.problemsPerSet / 2;
+    switch (multiply.level) {
+        case 1:
+            runTimesTables();
+            multiply.level = static_cast<uint16_t>(multiply.level + 1);
+            return;
+        case 2:
+            runTimesTables();
+            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 3, 1);
+            break;
+        case 3:
+            runTimesTables();
+            for (int n = 0; n < half; ++n) {
+                runSentenceProblem(randomPositionOf3(), 3, 2);
+                runStackedProblem(2, 3, 1);
+            }
+            break;
+        case 4:
+            runTimesTables();
+            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 3, 2);
+            break;
+        default:
+            return;
+    }
+    scoreProblemSet(MultiplySlot);
+}
+
+// ---- Word problems -------------------------------------------------------------------------------
+// The things the children of a story own, one drawn for each problem.
+constexpr char WordProblemObjects[10][WordProblemObjectBytes] = {
+    "crayons", "candies", "marbles", "pencils", "stickers", "puppets", "pens", "books", "pastels", "posters",
+};
+
+// One set of the operation (0 addition, 1 subtraction, 2 multiplication) scored into slot. For each
+// problem the object, then the second child (names 6 to 11), then the first child (names 0 to 5) are
+// drawn, the names read from the signed-in student's record as it stands, so that a name changed in the
+// options appears in the very next problem. The level goes to the activity as stored.
+void runWordProblemSet(int slot, int operation) {
+    pc::clearviewport();
+    state.setCorrect = 0;
+    const int level = currentRecord().categories[slot].level;
+    for (int n = 0; n < state.problemsPerSet; ++n) {
+        const int object = pc::rand() % 10;
+        const int second = pc::rand() % 6;
+        const int first = pc::rand() % 6;
+        const StudentRecord& record = currentRecord();
+        runWordProblem(level, operation, record.problemNames[first], record.problemNames[6 + second],
+                       WordProblemObjects[object]);
+    }
+    scoreProblemSet(slot);
+}
+
+void runWordProblemsAddItem() {
+    runWordProblemSet(WordProblemsAddSlot, 0);
+}
+void runWordProblemsSubtractItem() {
+    runWordProblemSet(WordProblemsSubtractSlot, 1);
+}
+void runWordProblemsMultiplyItem() {
+    runWordProblemSet(WordProblemsMultiplySlot, 2);
+}
+
 }  // namespace
 
 const MenuTable MainMenuItems = {{}};
-const MenuTable OperationMenuItems = {{{'1', runAddItem}, {'2', runSubtractItem}}};
+const MenuTable OperationMenuItems = {{{'1', runAddItem}, {'2', runSubtractItem}, {'3', runMultiplyItem}}};
 const MenuTable MoreTimeFractionsMenuItems = {{}};
-const MenuTable WordProblemMenuItems = {{}};
+const MenuTable WordProblemMenuItems = {
+    {{'1', runWordProblemsAddItem}, {'2', runWordProblemsSubtractItem}, {'3', runWordProblemsMultiplyItem}}};
 
 MenuRoutine findMenuItem(const MenuTable& table, int key) {
     for (const MenuItem& item : table.items) {
