@@ -1,0 +1,35 @@
+// The browser host: the screen in the page's <canvas> at 4:3 with crisp pixels, keys from the page's
+// key events, the speaker as a Web Audio square wave, and the files of the records directory kept in
+// the browser's storage (IndexedDB), loaded before start-up and stored again after every save.
+//
+// The page (web/index.html and web/page.js) owns the controls around the canvas; the host's own
+// JavaScript half (web/host_pre.js, built into the emitted script) mounts the storage, keeps the
+// files and talks to the page through Module.tallywhirl.
+#pragma once
+
+namespace pc {
+
+// The directory whose files the browser keeps; the host makes it the working directory.
+constexpr const char* WebRecordsDirectory = "/tallywhirl";
+
+// Makes the records directory the working directory and has the file layer store the directory in
+// the browser at the end of every whole-file write. Call before the first file is touched; runWeb
+// calls it too.
+void webPrepareFiles();
+
+// True when the browser's storage answered before start-up; false when it was refused (the files of
+// the records directory then live only as long as the page).
+bool webStorageAvailable();
+
+// Resets the machine for the adapter (an --adapter name), runs program in the page and returns its
+// status; 64 for an unknown adapter. The program's waits return to the browser's event loop.
+int runWeb(const char* adapterName, int (*program)());
+
+// True while a page event (a closing tab, a loaded file) runs program code on the host's stack
+// rather than the program's own: such code must not wait.
+bool webInPageEvent();
+
+// Runs routine as a page event. The program may end inside it (pc::exit); the page catches that.
+void webRunPageEvent(void (*routine)());
+
+}  // namespace pc
