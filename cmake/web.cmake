@@ -25,7 +25,7 @@ target_link_options(tallywhirl_web PRIVATE
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-  -sINCOMING_MODULE_JS_API=canvas,page,arguments,print,printErr,preRun,noInitialRun,locateFile
+  -sINCOMING_MODULE_JS_API=canvas,page,arguments,print,printErr,preRun
   --pre-js ${CMAKE_SOURCE_DIR}/web/host_pre.js)
 set_property(TARGET tallywhirl_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/host_pre.js)
 

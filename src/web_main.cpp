@@ -35,14 +35,17 @@ void writeReplacement() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* adapter = argc > 1 ? argv[1] : "vga";
+    // The page passes the adapter and whether to trace (from its address: ?adapter=ega&trace=1).
+    pc::WebOptions options;
+    if (argc > 1 && argv[1][0] != '\0') options.adapter = argv[1];
+    options.trace = argc > 2 && std::strcmp(argv[2], "trace") == 0;
     pc::webPrepareFiles();
     // The first visit finds no file and gets three empty places; when the browser refused its storage
     // there is none, and the start-up says it cannot open the records file.
     if (pc::webStorageAvailable() && ::access(recordsPath(), F_OK) != 0 && errno == ENOENT) {
         if (const char* message = writeNewRecordsFile(recordsPath())) std::fprintf(stderr, "tallywhirl: %s\n", message);
     }
-    return pc::runWeb(adapter, runProgram);
+    return pc::runWeb(options, runProgram);
 }
 
 // The reason a file cannot be loaded, or null when it can.

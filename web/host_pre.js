@@ -2,8 +2,8 @@
 // emitted script, so it sees the runtime's FS, IDBFS and HEAPU8. The page (page.js) gives it
 // Module.canvas and Module.page = {frameSize(width, height), storage(ok, reason), ended(status)}.
 //
-// Storage: the records directory is an in-memory file system whose files are kept in IndexedDB in
-// the entry format of Emscripten's IDBFS (one database named after the directory). They are read
+// Storage: the records directory is an in-memory file system whose files are kept in IndexedDB with
+// Emscripten's IDBFS routines and in its entry format (one database named after the directory). They are read
 // before start-up, and written after every save in one readwrite transaction, which IndexedDB applies
 // whole or not at all.
 (function () {
@@ -23,6 +23,7 @@
     closing: false,        // the tab is being closed or reloaded
     skipCloseSave: false,  // the records were replaced: closing must not save the old ones over them
     running: false,
+    waitingForKey: false,  // the program sleeps until a key arrives
     endedStatus: null,
     framesShown: 0,
     firstFrameMs: null,    // performance.now() at the first frame: milliseconds since navigation
@@ -143,7 +144,10 @@
 
   function loadStorage() {
     FS.mkdir(directory);
-    FS.mount(IDBFS, {}, directory);
+    // A plain in-memory mount: flushing a file or the directory returns at once, and the host stores
+    // the files itself when a save flushes the directory. (An IDBFS mount would start a whole sync of
+    // its own at every fsync, which a closing tab cannot wait for.)
+    FS.mount(MEMFS, {}, directory);
     addRunDependency('tallywhirl-storage');
     let settled = false;
     const settle = (ok, reason) => {
@@ -242,6 +246,15 @@
       return FS.readFile(recordsPath);
     } catch (e) {
       return null;
+    }
+  };
+
+  // The trace of the run, when the page's address asked for one (?trace=1); '' otherwise.
+  host.readTrace = function () {
+    try {
+      return FS.readFile('/tmp/tallywhirl-trace.jsonl', { encoding: 'utf8' });
+    } catch (e) {
+      return '';
     }
   };
 

@@ -33,6 +33,8 @@ EM_JS(void, twWake, (), { Module.tallywhirl.wake(); });
 EM_JS(void, twShowFrame, (const uint8_t* rgba, int width, int height),
       { Module.tallywhirl.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 EM_JS(void, twSpeaker, (double ms, int hertz), { Module.tallywhirl.speaker(ms, hertz); });
+// Tells the page (and the browser test) that the program is waiting for a key.
+EM_JS(void, twWaitingForKey, (int waiting), { Module.tallywhirl.waitingForKey = waiting !== 0; });
 EM_JS(void, twStarted, (), { Module.tallywhirl.running = true; });
 EM_JS(void, twEnded, (int status), { Module.tallywhirl.ended(status); });
 EM_JS(void, twToggleFullscreen, (), { Module.tallywhirl.toggleFullscreen(); });
@@ -42,6 +44,8 @@ EM_ASYNC_JS(int, twStore, (), { return (await Module.tallywhirl.store(false)) ? 
 // Starts storing without waiting (a page event cannot wait); closing commits at once.
 EM_JS(void, twStoreSoon, (int closing), { Module.tallywhirl.store(closing !== 0); });
 EM_JS(int, twPageClosing, (), { return Module.tallywhirl.closing ? 1 : 0; });
+// Holds the program's stack for good: the run has ended, and nothing of it may run on.
+EM_ASYNC_JS(void, twSleepForever, (), { await new Promise(() => {}); });
 
 namespace pc {
 
@@ -101,10 +105,9 @@ void present() {
     host.shown = now;
 }
 
-// Stops the program's stack for good once the run has ended (a page event ended it while the
-// program slept): nothing of it may run on.
+// A page event may end the run while the program sleeps; the program then never wakes.
 void haltIfEnded() {
-    if (host.ended) emscripten_exit_with_live_runtime();
+    if (host.ended) twSleepForever();
 }
 
 [[noreturn]] void endRun(int status) {
@@ -113,8 +116,10 @@ void haltIfEnded() {
     host.running = false;
     trace::close();
     twEnded(status);
-    // Unwinds to the browser without shutting the runtime down: the page still reads the files.
-    emscripten_exit_with_live_runtime();
+    // A page event unwinds to the page's handler (the runtime stays up: the page still reads the
+    // files); the program's own stack stays asleep for good.
+    if (host.pageEventDepth > 0) emscripten_exit_with_live_runtime();
+    for (;;) twSleepForever();
 }
 
 void waitUntil(int64_t ms) {
@@ -136,7 +141,9 @@ void waitForKey() {
     for (;;) {
         present();
         if (machine().keys.count > 0) return;
+        twWaitingForKey(1);
         twSleep(-1);
+        twWaitingForKey(0);
         haltIfEnded();
     }
 }
@@ -228,13 +235,14 @@ bool webInPageEvent() { return host.pageEventDepth > 0; }
 void webRunPageEvent(void (*routine)()) {
     ++host.pageEventDepth;
     routine();
+
     --host.pageEventDepth;
 }
 
-int runWeb(const char* adapterName, int (*program)()) {
-    const Adapter* adapter = findAdapter(adapterName);
+int runWeb(const WebOptions& options, int (*program)()) {
+    const Adapter* adapter = findAdapter(options.adapter);
     if (adapter == nullptr) {
-        std::fprintf(stderr, "tallywhirl: unknown adapter '%s'\n", adapterName);
+        std::fprintf(stderr, "tallywhirl: unknown adapter '%s'\n", options.adapter);
         twEnded(64);
         return 64;
     }
@@ -243,6 +251,9 @@ int runWeb(const char* adapterName, int (*program)()) {
     host.calendarStart = static_cast<int64_t>(std::time(nullptr));
     resetMachine(*adapter, &WebHostTable);
     trace::close();
+    if (options.trace && !trace::openFile(WebTracePath)) {
+        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", WebTracePath);
+    }
     webPrepareFiles();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     host.running = true;

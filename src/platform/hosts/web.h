@@ -21,9 +21,18 @@ void webPrepareFiles();
 // the records directory then live only as long as the page).
 bool webStorageAvailable();
 
-// Resets the machine for the adapter (an --adapter name), runs program in the page and returns its
-// status; 64 for an unknown adapter. The program's waits return to the browser's event loop.
-int runWeb(const char* adapterName, int (*program)());
+// Where the trace goes when the page asks for one (?trace=1): a file in the page's memory, outside the
+// records directory, which tests read through Module.tallywhirl.readTrace().
+constexpr const char* WebTracePath = "/tmp/tallywhirl-trace.jsonl";
+
+struct WebOptions {
+    const char* adapter = "vga";  // an --adapter name
+    bool trace = false;
+};
+
+// Resets the machine for the adapter, runs program in the page and returns its status; 64 for an
+// unknown adapter. The program's waits return to the browser's event loop.
+int runWeb(const WebOptions& options, int (*program)());
 
 // True while a page event (a closing tab, a loaded file) runs program code on the host's stack
 // rather than the program's own: such code must not wait.
