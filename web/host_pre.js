@@ -172,7 +172,13 @@
             keys.result.forEach((path, i) => {
               IDBFS.storeLocalEntry(path, values.result[i], (e) => { failure = failure || e; });
             });
-            settle(!failure, failure ? String(failure) : '');
+            if (failure) return settle(false, String(failure));
+            // A save made while the tab closed may not have reached IndexedDB; its journal has it.
+            if (!applyJournal()) return settle(true, '');
+            host.store(false).then((stored) => {
+              if (stored) clearJournal();
+              settle(true, '');
+            });
           };
           transaction.onabort = () => settle(false, String(transaction.error || 'reading was aborted'));
         } catch (e) {
@@ -186,6 +192,74 @@
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   }
   Module.preRun = [].concat(Module.preRun || [], [loadStorage]);
+
+  // The closing journal: IndexedDB cannot be waited for while a tab closes, and a transaction begun
+  // then may be cut off. The files are also written, whole and synchronously, to one localStorage
+  // item, which the next start applies when it is newer than what IndexedDB holds.
+  const journalKey = 'tallywhirl.closing-journal';
+
+  function writeJournal(local) {
+    try {
+      const files = Object.keys(local.entries).sort().map((path) => {
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) return { path: path, mode: stat.mode, mtime: stat.mtime.getTime() };
+        const bytes = FS.readFile(path);
+        let text = '';
+        for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+        return { path: path, mode: stat.mode, mtime: stat.mtime.getTime(), data: btoa(text) };
+      });
+      localStorage.setItem(journalKey, JSON.stringify(files));
+    } catch (e) {
+      // No localStorage (or no room): the IndexedDB transaction is all there is.
+    }
+  }
+
+  function clearJournal() {
+    try {
+      localStorage.removeItem(journalKey);
+    } catch (e) {
+      // Nothing to clear.
+    }
+  }
+
+  // Puts the journal's files that are newer than the loaded ones in place; true when it changed any.
+  function applyJournal() {
+    let files = null;
+    try {
+      files = JSON.parse(localStorage.getItem(journalKey) || 'null');
+    } catch (e) {
+      files = null;
+    }
+    if (!Array.isArray(files)) return false;
+    let changed = false;
+    for (const file of files) {
+      if (typeof file.path !== 'string' || !file.path.startsWith(directory + '/')) continue;
+      let loadedMs = -1;
+      try {
+        loadedMs = FS.stat(file.path).mtime.getTime();
+      } catch (e) {
+        loadedMs = -1;
+      }
+      if (file.mtime <= loadedMs) continue;
+      try {
+        if (FS.isDir(file.mode)) {
+          FS.mkdirTree(file.path, file.mode);
+        } else {
+          const text = atob(file.data);
+          const bytes = new Uint8Array(text.length);
+          for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+          FS.writeFile(file.path, bytes);
+          FS.chmod(file.path, file.mode);
+        }
+        FS.utime(file.path, file.mtime, file.mtime);
+        changed = true;
+      } catch (e) {
+        // A damaged journal entry is left out; the file keeps what IndexedDB held.
+      }
+    }
+    if (!changed) clearJournal();
+    return changed;
+  }
 
   // Writes every file of the directory and removes those it no longer has, in one transaction.
   // Resolves true once IndexedDB has committed it, false when it refused. A closing tab cannot wait
@@ -203,11 +277,15 @@
         const mount = FS.lookupPath(directory).node.mount;
         IDBFS.getLocalSet(mount, (error, local) => {
           if (error) return settle(false);
+          if (closing) writeJournal(local);
           IDBFS.getDB(directory, (error, db) => {
             if (error || !db) return settle(false);
             try {
               const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-              transaction.oncomplete = () => settle(true);
+              transaction.oncomplete = () => {
+                if (!closing) clearJournal();
+                settle(true);
+              };
               transaction.onabort = () => settle(false);
               const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
               Object.keys(local.entries).sort().forEach((path) => {

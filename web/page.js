@@ -17,6 +17,7 @@
   const parameters = new URLSearchParams(location.search);
   const adapter = parameters.get('adapter') || 'vga';
   const trace = parameters.get('trace') === '1';
+  const speed = parameters.get('speed') || '1';
   const messages = [];  // what the program wrote to standard error
 
   function say(text) {
@@ -141,7 +142,7 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: [adapter, trace ? 'trace' : ''],
+    arguments: [adapter, trace ? 'trace' : '', speed],
     print: (text) => console.log(text),
     printErr: (text) => {
       console.warn(text);

@@ -51,7 +51,11 @@ function serveSite() {
   });
 }
 
-async function openTutor(query = '?trace=1') {
+// Every start but the first runs the tutor's clock 20 times faster: its pauses (the title's animation
+// and tune, the sign-in's beeps) would otherwise take most of the test's time.
+const fast = '?trace=1&speed=20';
+
+async function openTutor(query = fast) {
   await page.goto(origin + '/' + query);
   await page.waitForFunction(() => window.Module && Module.tallywhirl && Module.tallywhirl.running, null,
     { timeout: stepTimeoutMs });
@@ -133,12 +137,11 @@ after(async () => {
 });
 
 test('the title is on the canvas, a new student signs in and visits the menus, and leaves with Esc and y', async () => {
-  await openTutor();
+  await openTutor('?trace=1');
   const timing = await page.evaluate(() => ({ firstFrameMs: Module.tallywhirl.firstFrameMs }));
 
   // The title panel: a light cyan bar with "Tallywhirl 1+2" in light green across its middle
   // (640 x 480, so the panel spans x 45 to 585 and y 141 to 329).
-  const titleShownAt = Date.now();
   await page.waitForFunction(() => Module.tallywhirl.readTrace().includes('"s":"Version 1.2"'), null,
     { timeout: stepTimeoutMs });
   let green = 0;
@@ -159,11 +162,14 @@ test('the title is on the canvas, a new student signs in and visits the menus, a
   assert.deepEqual([canvasSize.width, canvasSize.height], [640, 480]);
   assert.ok(Math.abs(canvasSize.shownWidth * 3 - canvasSize.shownHeight * 4) <= 4, 'shown at 4:3');
   assert.ok(canvasSize.shownWidth > 900, 'scaled up to fill the window');
-  console.log(`# first frame ${timing.firstFrameMs.toFixed(0)} ms after navigation; title panel seen ` +
-    `${Date.now() - titleShownAt} ms after its trace line`);
+  const titleMs = await page.evaluate(() => performance.now());
+  console.log(`# first frame ${timing.firstFrameMs.toFixed(0)} ms after navigation; the whole title panel ` +
+    `on the canvas by ${titleMs.toFixed(0)} ms`);
 
   await waitForPrompt('Please be sure the Num Lock key is ON');
   await press('Space');
+  // The first key press starts the sound (browsers allow it only after a gesture).
+  assert.equal(await page.evaluate(() => Module.tallywhirl.audioState()), 'running');
   await waitForPrompt('Type your FIRST name, and press <Enter>:');
   await typeText('Ann');
   await press('Enter');
@@ -203,6 +209,7 @@ test('after a reload the student is offered again: the records were kept', async
   await page.locator('#restart').click();  // "Start again" reloads the page
   await page.waitForFunction(() => window.Module && Module.tallywhirl && Module.tallywhirl.running, null,
     { timeout: stepTimeoutMs });
+  await openTutor();
   await waitForPrompt('Please be sure the Num Lock key is ON');
   await press('Space');
   const events = await waitForPrompt('Is this');
@@ -287,8 +294,7 @@ test('loading a good records file replaces the records and starts the tutor agai
     { timeout: stepTimeoutMs });
   // The reload that followed must not have saved the old records over the loaded ones.
   assert.ok(Buffer.from(await page.evaluate(() => Array.from(Module.tallywhirl.readRecords()))).equals(moved));
-  await page.goto(origin + '/?trace=1');
-  await page.waitForFunction(() => window.Module && Module.tallywhirl && Module.tallywhirl.running);
+  await openTutor();
   await waitForPrompt('Please be sure the Num Lock key is ON');
   await press('Space');
   const events = await waitForPrompt('Is this');
@@ -296,7 +302,7 @@ test('loading a good records file replaces the records and starts the tutor agai
 });
 
 test('the adapter comes from the address: ?adapter=ega shows the 640 x 350 screen at 4:3', async () => {
-  await openTutor('?adapter=ega&trace=1');
+  await openTutor(fast + '&adapter=ega');
   await page.waitForFunction(() => document.getElementById('screen').height === 350, null, { timeout: stepTimeoutMs });
   const shown = await page.evaluate(() => {
     const canvas = document.getElementById('screen');

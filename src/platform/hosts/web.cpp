@@ -60,6 +60,7 @@ struct Shown {
 
 struct WebHost {
     double startMs = 0;
+    int timeScale = 1;
     int64_t calendarStart = 0;
     Shown shown;
     RgbImage image;
@@ -72,7 +73,7 @@ struct WebHost {
 
 WebHost host;
 
-int64_t nowMs() { return static_cast<int64_t>(emscripten_get_now() - host.startMs); }
+int64_t nowMs() { return static_cast<int64_t>((emscripten_get_now() - host.startMs) * host.timeScale); }
 
 int64_t calendarStartSeconds() { return host.calendarStart; }
 
@@ -129,7 +130,8 @@ void waitUntil(int64_t ms) {
         present();
         const int64_t remaining = ms - nowMs();
         if (remaining <= 0) return;
-        twSleep(static_cast<int>(remaining > 1000000 ? 1000000 : remaining));
+        const int64_t sleepMs = (remaining + host.timeScale - 1) / host.timeScale;
+        twSleep(static_cast<int>(sleepMs > 1000000 ? 1000000 : sleepMs));
         haltIfEnded();
     }
 }
@@ -248,6 +250,7 @@ int runWeb(const WebOptions& options, int (*program)()) {
     }
     host = WebHost{};
     host.startMs = emscripten_get_now();
+    host.timeScale = options.timeScale < 1 ? 1 : options.timeScale > 100 ? 100 : options.timeScale;
     host.calendarStart = static_cast<int64_t>(std::time(nullptr));
     resetMachine(*adapter, &WebHostTable);
     trace::close();

@@ -28,6 +28,9 @@ constexpr const char* WebTracePath = "/tmp/tallywhirl-trace.jsonl";
 struct WebOptions {
     const char* adapter = "vga";  // an --adapter name
     bool trace = false;
+    // The program's clock runs this many times faster than the page's (?speed=N, 1 to 100), so tests
+    // and demonstrations pass the tutor's pauses quickly; 1 for everybody else.
+    int timeScale = 1;
 };
 
 // Resets the machine for the adapter, runs program in the page and returns its status; 64 for an
