@@ -324,3 +324,28 @@ test('an idle tutor sleeps: at a key prompt the page does almost no work', async
   console.log(`# main thread busy ${(busy * 1000).toFixed(1)} ms in 2 s at a key prompt`);
   assert.ok(busy < 0.1, `the page idles (${(busy * 1000).toFixed(1)} ms of work in 2 s)`);
 });
+
+test('a second tab does not start a second tutor over the same records', async () => {
+  await waitForPrompt('Please be sure the Num Lock key is ON');  // the first tab runs
+  const second = await context.newPage();
+  await second.goto(origin + '/' + fast);
+  await second.locator('#notice').waitFor({ state: 'visible', timeout: stepTimeoutMs });
+  assert.match(await second.locator('#notice-text').textContent(), /already open in another tab/);
+  assert.equal(await second.evaluate(() => Boolean(window.Module && Module.tallywhirl)), false);
+  await second.close();
+});
+
+test('where the browser refuses storage the tutor cannot open its records and the page says why', async () => {
+  const refusing = await browser.newContext();
+  const refused = await refusing.newPage();
+  await refused.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { get() { throw new Error('storage is disabled'); } });
+  });
+  await refused.goto(origin + '/' + fast);
+  await refused.waitForFunction(() => window.Module && Module.tallywhirl && Module.tallywhirl.endedStatus !== null,
+    null, { timeout: stepTimeoutMs });
+  assert.equal(await refused.evaluate(() => Module.tallywhirl.endedStatus), 1);
+  assert.match(await refused.locator('#notice-details').textContent(), /refused to keep the records/);
+  assert.match(await refused.locator('#notice-details').textContent(), /Cannot open records file/);
+  await refusing.close();
+});

@@ -180,6 +180,8 @@ const Host WebHostTable = [] {
 }();
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    // Once the run has ended the keys are the page's again ("Start again" takes Enter).
+    if (!host.running) return EM_FALSE;
     DomKeyEvent key;
     key.key = event->key;
     key.ctrl = event->ctrlKey != 0;
@@ -188,7 +190,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     key.meta = event->metaKey != 0;
     const WebKeyMapping mapping = mapDomKey(key);
     if (mapping.toggleFullscreen) twToggleFullscreen();
-    if (mapping.hasKey && host.running) {
+    if (mapping.hasKey) {
         pushKey(mapping.key.ascii, mapping.key.scan);  // a full buffer drops the key, as the BIOS does
         twWake();
     }
