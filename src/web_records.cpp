@@ -16,8 +16,10 @@ bool readImage(const uint8_t* data, size_t size, uint8_t (&image)[RecordsImageBy
     size_t in = 0;
     size_t out = 0;
     while (in < size) {
-        if (out == RecordsImageBytes) return false;  // bytes left over
-        if (data[in] == CarriageReturn && in + 1 < size && data[in + 1] == LineFeed) ++in;
+        if (out == RecordsImageBytes)
+            return false;  // bytes left over
+        if (data[in] == CarriageReturn && in + 1 < size && data[in + 1] == LineFeed)
+            ++in;
         image[out++] = data[in++];
     }
     return out == RecordsImageBytes;
@@ -27,8 +29,10 @@ bool readImage(const uint8_t* data, size_t size, uint8_t (&image)[RecordsImageBy
 bool isNameField(const char* field, int width) {
     for (int i = 0; i < width; ++i) {
         const auto byte = static_cast<uint8_t>(field[i]);
-        if (byte == 0) return true;
-        if (byte < 32 || byte == 127) return false;
+        if (byte == 0)
+            return true;
+        if (byte < 32 || byte == 127)
+            return false;
     }
     return false;
 }
@@ -49,7 +53,8 @@ const char* checkRecordsUpload(const uint8_t* data, size_t size) {
     decodeRecords(image, records);
     for (int slot = 0; slot < StudentSlotCount; ++slot) {
         const StudentRecord& record = records[slot];
-        bool names = isNameField(record.firstName, NameFieldBytes) && isNameField(record.lastName, NameFieldBytes);
+        bool names =
+            isNameField(record.firstName, NameFieldBytes) && isNameField(record.lastName, NameFieldBytes);
         for (const auto& name : record.problemNames) names = names && isNameField(name, ProblemNameBytes);
         if (!names) {
             std::snprintf(message, sizeof message,

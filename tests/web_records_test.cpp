@@ -19,7 +19,8 @@ std::vector<uint8_t> fileOf(const StudentRecord (&records)[StudentSlotCount]) {
     encodeRecords(records, image);
     std::vector<uint8_t> file;
     for (uint8_t byte : image) {
-        if (byte == 0x0A) file.push_back(0x0D);
+        if (byte == 0x0A)
+            file.push_back(0x0D);
         file.push_back(byte);
     }
     return file;
@@ -37,7 +38,9 @@ struct ResetRecords {
     }
 };
 
-const char* check(const std::vector<uint8_t>& file) { return checkRecordsUpload(file.data(), file.size()); }
+const char* check(const std::vector<uint8_t>& file) {
+    return checkRecordsUpload(file.data(), file.size());
+}
 
 TEST(WebRecordsUpload, FilesTheTutorWritesAreAccepted) {
     ResetRecords reset;
@@ -85,7 +88,8 @@ TEST(WebRecordsUpload, NamesThatAreNotTextAreRefused) {
         ResetRecords reset;
         spoil(reset.records[slot]);
         const char* reason = check(fileOf(reset.records));
-        return reason != nullptr && std::strstr(reason, ("place " + std::to_string(slot + 1)).c_str()) != nullptr;
+        return reason != nullptr &&
+               std::strstr(reason, ("place " + std::to_string(slot + 1)).c_str()) != nullptr;
     };
     // No NUL inside the 18 bytes of the first name.
     EXPECT_TRUE(refused([](StudentRecord& r) { std::memset(r.firstName, 'A', NameFieldBytes); }, 0));

@@ -24,10 +24,10 @@ const Case Cases[] = {
     {"7", N, N, N, N, Y, '7', 0x08, Y},
     {" ", N, N, N, N, Y, ' ', 0x39, Y},
     {"?", N, N, Y, N, Y, '?', 0x35, Y},
-    {"\xC3\xA9", N, N, N, N, Y, 0x82, 0, Y},  // é is byte 130 of code page 437
-    {"\xC3\xB1", N, N, N, N, Y, 0xA4, 0, Y},  // ñ
-    {"@", Y, Y, N, N, Y, '@', 0x03, Y},       // AltGr arrives as Ctrl+Alt and types
-    {"\xE2\x82\xAC", N, N, N, N, N, 0, 0, N}, // the euro sign has no code page 437 byte
+    {"\xC3\xA9", N, N, N, N, Y, 0x82, 0, Y},   // é is byte 130 of code page 437
+    {"\xC3\xB1", N, N, N, N, Y, 0xA4, 0, Y},   // ñ
+    {"@", Y, Y, N, N, Y, '@', 0x03, Y},        // AltGr arrives as Ctrl+Alt and types
+    {"\xE2\x82\xAC", N, N, N, N, N, 0, 0, N},  // the euro sign has no code page 437 byte
     // The plain keys.
     {"Enter", N, N, N, N, Y, 13, 0x1C, Y},
     {"Escape", N, N, N, N, Y, 27, 0x01, Y},
@@ -73,8 +73,8 @@ TEST(WebKeys, DomKeysGiveThePcCodesAndLeaveTheBrowsersKeysAlone) {
         event.shift = c.shift;
         event.meta = c.meta;
         const pc::WebKeyMapping mapping = pc::mapDomKey(event);
-        SCOPED_TRACE(testing::Message() << "key '" << c.key << "' ctrl " << c.ctrl << " alt " << c.alt << " shift "
-                                        << c.shift << " meta " << c.meta);
+        SCOPED_TRACE(testing::Message() << "key '" << c.key << "' ctrl " << c.ctrl << " alt " << c.alt
+                                        << " shift " << c.shift << " meta " << c.meta);
         EXPECT_EQ(mapping.hasKey, c.hasKey);
         EXPECT_EQ(mapping.suppressDefault, c.suppressed);
         EXPECT_FALSE(mapping.toggleFullscreen);

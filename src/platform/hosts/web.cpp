@@ -28,6 +28,7 @@
 #include "platform/trace.h"
 
 // The host's JavaScript half is Module.tallywhirl (web/host_pre.js).
+// clang-format off
 EM_ASYNC_JS(void, twSleep, (int ms), { await Module.tallywhirl.sleep(ms); });
 EM_JS(void, twWake, (), { Module.tallywhirl.wake(); });
 EM_JS(void, twShowFrame, (const uint8_t* rgba, int width, int height),
@@ -46,6 +47,7 @@ EM_JS(void, twStoreSoon, (int closing), { Module.tallywhirl.store(closing !== 0)
 EM_JS(int, twPageClosing, (), { return Module.tallywhirl.closing ? 1 : 0; });
 // Holds the program's stack for good: the run has ended, and nothing of it may run on.
 EM_ASYNC_JS(void, twSleepForever, (), { await new Promise(() => {}); });
+// clang-format on
 
 namespace pc {
 
@@ -73,9 +75,13 @@ struct WebHost {
 
 WebHost host;
 
-int64_t nowMs() { return static_cast<int64_t>((emscripten_get_now() - host.startMs) * host.timeScale); }
+int64_t nowMs() {
+    return static_cast<int64_t>((emscripten_get_now() - host.startMs) * host.timeScale);
+}
 
-int64_t calendarStartSeconds() { return host.calendarStart; }
+int64_t calendarStartSeconds() {
+    return host.calendarStart;
+}
 
 void present() {
     const Machine& m = machine();
@@ -88,11 +94,13 @@ void present() {
     const bool changed = !was.valid || was.textMode != now.textMode ||
                          (now.textMode ? was.textGeneration != now.textGeneration
                                        : was.frameGeneration != now.frameGeneration);
-    if (!changed) return;
+    if (!changed)
+        return;
     renderScreen(m, host.image);
     const int width = host.image.width;
     const int height = host.image.height;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     // 0xFFRRGGBB words to the R, G, B, A bytes of a canvas image.
     host.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     uint8_t* out = host.rgba.data();
@@ -108,28 +116,33 @@ void present() {
 
 // A page event may end the run while the program sleeps; the program then never wakes.
 void haltIfEnded() {
-    if (host.ended) twSleepForever();
+    if (host.ended)
+        twSleepForever();
 }
 
 [[noreturn]] void endRun(int status) {
-    if (host.pageEventDepth == 0) present();
+    if (host.pageEventDepth == 0)
+        present();
     host.ended = true;
     host.running = false;
     trace::close();
     twEnded(status);
     // A page event unwinds to the page's handler (the runtime stays up: the page still reads the
     // files); the program's own stack stays asleep for good.
-    if (host.pageEventDepth > 0) emscripten_exit_with_live_runtime();
+    if (host.pageEventDepth > 0)
+        emscripten_exit_with_live_runtime();
     for (;;) twSleepForever();
 }
 
 void waitUntil(int64_t ms) {
     // A page event cannot sleep; its pauses pass at once.
-    if (host.pageEventDepth > 0) return;
+    if (host.pageEventDepth > 0)
+        return;
     for (;;) {
         present();
         const int64_t remaining = ms - nowMs();
-        if (remaining <= 0) return;
+        if (remaining <= 0)
+            return;
         const int64_t sleepMs = (remaining + host.timeScale - 1) / host.timeScale;
         twSleep(static_cast<int>(sleepMs > 1000000 ? 1000000 : sleepMs));
         haltIfEnded();
@@ -137,12 +150,15 @@ void waitUntil(int64_t ms) {
 }
 
 void waitForKey() {
-    if (machine().keys.count > 0) return;
+    if (machine().keys.count > 0)
+        return;
     // Nobody will type into a closing tab: a page event that asks for a key ends the run.
-    if (host.pageEventDepth > 0) endRun(0);
+    if (host.pageEventDepth > 0)
+        endRun(0);
     for (;;) {
         present();
-        if (machine().keys.count > 0) return;
+        if (machine().keys.count > 0)
+            return;
         twWaitingForKey(1);
         twSleep(-1);
         twWaitingForKey(0);
@@ -151,7 +167,8 @@ void waitForKey() {
 }
 
 void pollKeys() {
-    if (host.pageEventDepth > 0) return;
+    if (host.pageEventDepth > 0)
+        return;
     present();
     // Keys only arrive while the browser has the thread: a program that asks again within a
     // millisecond gives it a millisecond.
@@ -163,9 +180,13 @@ void pollKeys() {
     host.lastPollMs = nowMs();
 }
 
-void speaker(int64_t ms, int hertz) { twSpeaker(static_cast<double>(ms), hertz); }
+void speaker(int64_t ms, int hertz) {
+    twSpeaker(static_cast<double>(ms), hertz);
+}
 
-[[noreturn]] void terminate(int status) { endRun(status); }
+[[noreturn]] void terminate(int status) {
+    endRun(status);
+}
 
 const Host WebHostTable = [] {
     Host h;
@@ -181,7 +202,8 @@ const Host WebHostTable = [] {
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     // Once the run has ended the keys are the page's again ("Start again" takes Enter).
-    if (!host.running) return EM_FALSE;
+    if (!host.running)
+        return EM_FALSE;
     DomKeyEvent key;
     key.key = event->key;
     key.ctrl = event->ctrlKey != 0;
@@ -189,7 +211,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     key.shift = event->shiftKey != 0;
     key.meta = event->metaKey != 0;
     const WebKeyMapping mapping = mapDomKey(key);
-    if (mapping.toggleFullscreen) twToggleFullscreen();
+    if (mapping.toggleFullscreen)
+        twToggleFullscreen();
     if (mapping.hasKey) {
         pushKey(mapping.key.ascii, mapping.key.scan);  // a full buffer drops the key, as the BIOS does
         twWake();
@@ -209,13 +232,16 @@ int linkByRename(const char* from, const char* to) {
 }
 
 int flushDirectoryToStorage(const char* directory) {
-    if (files::systemFileOps().fsyncDirectory(directory) < 0) return -1;
-    if (!webStorageAvailable()) return 0;  // the page said so before start-up; nothing to keep it in
+    if (files::systemFileOps().fsyncDirectory(directory) < 0)
+        return -1;
+    if (!webStorageAvailable())
+        return 0;  // the page said so before start-up; nothing to keep it in
     if (host.pageEventDepth > 0) {
         twStoreSoon(twPageClosing());
         return 0;
     }
-    if (twStore() != 0) return 0;
+    if (twStore() != 0)
+        return 0;
     errno = EIO;  // the browser refused (storage full, or cleared under the page)
     return -1;
 }
@@ -232,9 +258,13 @@ void webPrepareFiles() {
     files::fileOps().fsyncDirectory = flushDirectoryToStorage;
 }
 
-bool webStorageAvailable() { return twStorageAvailable() != 0; }
+bool webStorageAvailable() {
+    return twStorageAvailable() != 0;
+}
 
-bool webInPageEvent() { return host.pageEventDepth > 0; }
+bool webInPageEvent() {
+    return host.pageEventDepth > 0;
+}
 
 void webRunPageEvent(void (*routine)()) {
     ++host.pageEventDepth;
@@ -275,6 +305,7 @@ int runWeb(const WebOptions& options, int (*program)()) {
 // The page calls this when the tab is closed or reloaded: the program's quit routine saves the records
 // as closing the window does, and the run ends.
 extern "C" EMSCRIPTEN_KEEPALIVE void tallywhirlPageClosing() {
-    if (!pc::host.running) return;
+    if (!pc::host.running)
+        return;
     pc::webRunPageEvent(pc::handleQuitRequest);
 }
