@@ -26,6 +26,7 @@
     waitingForKey: false,  // the program sleeps until a key arrives
     endedStatus: null,
     framesShown: 0,
+    tonesPlayed: 0,        // tones handed to Web Audio
     firstFrameMs: null,    // performance.now() at the first frame: milliseconds since navigation
     lastStore: Promise.resolve(true),
     wakeUp: null,
@@ -110,6 +111,7 @@
     }
     const gain = audio.gain.gain;
     if (hertz > 0) {
+      host.tonesPlayed++;
       audio.oscillator.frequency.setValueAtTime(hertz, at);
       gain.setTargetAtTime(audio.muted ? 0 : speakerLevel, at, speakerRampS);
     } else {
@@ -123,6 +125,9 @@
       audio.gain.gain.cancelScheduledValues(audio.context.currentTime);
       audio.gain.gain.setValueAtTime(0, audio.context.currentTime);
     }
+  };
+  host.audioMuted = function () {
+    return audio.muted;
   };
   host.audioState = function () {
     return audio.context ? audio.context.state : 'not started';

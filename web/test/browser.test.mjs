@@ -180,6 +180,7 @@ test('the title is on the canvas, a new student signs in and visits the menus, a
   await press('y');
   let events = await waitForPrompt('Counting');
   assert.ok(drawn(events, 'Hello Ann !'));
+  assert.ok(await page.evaluate(() => Module.tallywhirl.tonesPlayed) > 0, 'the sign-in beeps were played');
   await screenshot('main-menu');
 
   // The three second-level menus and back, as the window host's end-to-end session does.
@@ -348,4 +349,32 @@ test('where the browser refuses storage the tutor cannot open its records and th
   assert.match(await refused.locator('#notice-details').textContent(), /refused to keep the records/);
   assert.match(await refused.locator('#notice-details').textContent(), /Cannot open records file/);
   await refusing.close();
+});
+
+test('the tutor gets the PC codes of its keys and the browser does not act on them', async () => {
+  await openTutor();
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  await page.evaluate(() => { window.sameDocument = true; });
+  // Space scrolls, Backspace goes back and F5 reloads in a browser; here they are the tutor's keys.
+  await press('Space');
+  await waitForPrompt('Is this');
+  const from = (await trace()).length;
+  for (const key of ['F5', 'Backspace', 'ArrowUp', 'Shift+Tab']) await page.keyboard.press(key);
+  await page.waitForFunction((count) => Module.tallywhirl.readTrace().split('\n').length - 1 >= count + 6, from,
+    { timeout: stepTimeoutMs });
+  const codes = (await trace()).slice(from).filter((e) => e.ev === 'key').map((e) => e.code);
+  assert.deepEqual(codes.slice(0, 6), [0, 63, 8, 0, 72, 0]);
+  assert.equal(await page.evaluate(() => window.sameDocument), true, 'the page was neither reloaded nor left');
+  assert.equal(await page.evaluate(() => window.scrollY), 0);
+});
+
+test('the sound switch mutes the speaker and is remembered', async () => {
+  await page.locator('#sound').click();
+  assert.equal(await page.locator('#sound').textContent(), 'Sound: off');
+  assert.equal(await page.evaluate(() => Module.tallywhirl.audioMuted()), true);
+  await openTutor();
+  assert.equal(await page.locator('#sound').textContent(), 'Sound: off');
+  assert.equal(await page.evaluate(() => Module.tallywhirl.audioMuted()), true);
+  await page.locator('#sound').click();
+  assert.equal(await page.evaluate(() => Module.tallywhirl.audioMuted()), false);
 });
