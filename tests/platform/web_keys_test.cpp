@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/hosts/sdl_keys.h"
+
 namespace {
 
 struct Case {
@@ -104,6 +108,85 @@ TEST(WebKeys, MalformedKeyTextIsNoKey) {
     pc::DomKeyEvent none;
     none.key = nullptr;
     EXPECT_FALSE(pc::mapDomKey(none).hasKey);
+}
+
+// The two hosts give the same codes: every printable character (the window host gets it as text
+// input) and every named key the tutor uses, with each modifier the window host knows.
+TEST(WebKeys, TheSameCodesAsTheWindowHost) {
+    for (int code = 32; code <= 126; ++code) {
+        const char text[2] = {static_cast<char>(code), '\0'};
+        SDL_TextInputEvent input{};
+        input.type = SDL_TEXTINPUT;
+        input.text[0] = text[0];
+        const pc::SdlKeyMapping window = pc::mapTextInput(input);
+        pc::DomKeyEvent event;
+        event.key = text;
+        event.shift = code >= 'A' && code <= 'Z';
+        const pc::WebKeyMapping browser = pc::mapDomKey(event);
+        ASSERT_EQ(window.count, 1) << code;
+        ASSERT_TRUE(browser.hasKey) << code;
+        EXPECT_EQ(browser.key.ascii, window.keys[0].ascii) << code;
+        EXPECT_EQ(browser.key.scan, window.keys[0].scan) << code;
+    }
+    struct Named {
+        const char* dom;
+        SDL_Keycode sym;
+    };
+    const Named named[] = {
+        {"Enter", SDLK_RETURN},
+        {"Escape", SDLK_ESCAPE},
+        {"Backspace", SDLK_BACKSPACE},
+        {"Tab", SDLK_TAB},
+        {"ArrowUp", SDLK_UP},
+        {"ArrowDown", SDLK_DOWN},
+        {"ArrowLeft", SDLK_LEFT},
+        {"ArrowRight", SDLK_RIGHT},
+        {"Home", SDLK_HOME},
+        {"End", SDLK_END},
+        {"PageUp", SDLK_PAGEUP},
+        {"PageDown", SDLK_PAGEDOWN},
+        {"Insert", SDLK_INSERT},
+        {"Delete", SDLK_DELETE},
+        {"F1", SDLK_F1},
+        {"F2", SDLK_F2},
+        {"F3", SDLK_F3},
+        {"F4", SDLK_F4},
+        {"F5", SDLK_F5},
+        {"F6", SDLK_F6},
+        {"F7", SDLK_F7},
+        {"F8", SDLK_F8},
+        {"F9", SDLK_F9},
+        {"F10", SDLK_F10},
+    };
+    const Uint16 modifiers[] = {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT};
+    int compared = 0;
+    for (const Named& key : named) {
+        for (const Uint16 mod : modifiers) {
+            SDL_KeyboardEvent down{};
+            down.type = SDL_KEYDOWN;
+            down.keysym.sym = key.sym;
+            down.keysym.mod = mod;
+            const pc::SdlKeyMapping window = pc::mapKeyDown(down);
+            pc::DomKeyEvent event;
+            event.key = key.dom;
+            event.shift = mod == KMOD_LSHIFT;
+            event.ctrl = mod == KMOD_LCTRL;
+            event.alt = mod == KMOD_LALT;
+            const pc::WebKeyMapping browser = pc::mapDomKey(event);
+            SCOPED_TRACE(std::string(key.dom) + " modifier " + std::to_string(mod));
+            // The browser keeps a few combinations for itself (Alt+Left is Back, Ctrl+Tab the next
+            // tab, Alt+Enter fullscreen in both); every key it passes on has the window host's code.
+            if (!browser.hasKey)
+                continue;
+            ++compared;
+            ASSERT_EQ(window.count, 1);
+            EXPECT_EQ(browser.key.ascii, window.keys[0].ascii);
+            EXPECT_EQ(browser.key.scan, window.keys[0].scan);
+        }
+    }
+    // Of the 96 combinations only the browser's own few (Alt and Ctrl with the plain and cursor
+    // keys) are left out.
+    EXPECT_EQ(compared, 78);
 }
 
 }  // namespace
