@@ -378,3 +378,30 @@ test('the sound switch mutes the speaker and is remembered', async () => {
   await page.locator('#sound').click();
   assert.equal(await page.evaluate(() => Module.tallywhirl.audioMuted()), false);
 });
+
+test('a save the browser refuses is reported as a failed save, and the stored records stay', async () => {
+  await openTutor();
+  const before = await page.evaluate(() => Array.from(Module.tallywhirl.readRecords()));
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  await press('Space');
+  await waitForPrompt('Is this');
+  await press('y');
+  await waitForPrompt('Counting');
+  await press('Escape');
+  await waitForPrompt('Exit Tallywhirl 1+2 ?');
+  // From here on IndexedDB refuses every write, as a full disk would.
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  await page.keyboard.press('y');
+  await page.waitForFunction(() => Module.tallywhirl.endedStatus !== null, null, { timeout: stepTimeoutMs });
+  assert.equal(await page.evaluate(() => Module.tallywhirl.endedStatus), 2);
+  const events = await trace();
+  assert.ok(events.some((e) => e.ev === 'records' && e.op === 'save' && e.ok === 0), 'the save failed');
+  assert.ok(events.some((e) => e.ev === 'console' && e.s.includes('Cannot update the records file.')));
+  assert.match(await page.locator('#notice-text').textContent(), /could not be saved/);
+  await openTutor();  // IndexedDB still holds what it held
+  assert.deepEqual(await page.evaluate(() => Array.from(Module.tallywhirl.readRecords())), before);
+});
