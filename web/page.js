@@ -154,7 +154,7 @@
       frameSize: layout,
       storage: (ok, reason) => {
         if (ok) {
-          say('Sound starts with the first key press. The records are kept in this browser.');
+          say('Sound starts with the first key press. Records are kept in this browser.');
         } else {
           say('This browser is not keeping records for this page (' + reason + ').');
         }
