@@ -34,6 +34,7 @@ struct HeadlessState {
     bool waitPending = false;
     int fruitlessPolls = 0;
     std::string shotsDir;
+    bool shotsFourByThree = false;
     WavStream wav;  // --audio-out
 };
 
@@ -97,7 +98,9 @@ void advanceScript(Asker asker, int64_t limitMs) {
         if (token.kind == keyscript::TokenKind::Shot) {
             if (asker == Asker::Pause) return;
             std::string error;
-            if (!takeShot(s.shotsDir, token.name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+            if (!takeShot(s.shotsDir, token.name, error, s.shotsFourByThree)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+            }
             s.script.tokens.pop_front();
             continue;
         }
@@ -162,6 +165,7 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
     s = HeadlessState{};
     s.startTime = config.startTime;
     s.shotsDir = config.shotsDir;
+    s.shotsFourByThree = config.shotsFourByThree;
 
     std::string error;
     if (!config.keysPath.empty()) {
@@ -192,8 +196,10 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         return 64;
     }
     if (config.traceInMemory) trace::captureInMemory(true);
+    // The WAV file is written as the run goes; a path that cannot be written is refused before the
+    // run, as the trace's is, rather than losing the run's sound.
     if (!config.audioOutPath.empty() && !wavOpen(s.wav, config.audioOutPath, error)) {
-        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+        std::fprintf(stderr, "tallywhirl: cannot write the audio file %s\n", error.c_str());
         trace::close();
         keyscript::closeReader(s.script);
         return 64;

@@ -73,7 +73,7 @@ bool wavOpen(WavStream& wav, const std::string& path, std::string& error) {
     wav.path = path;
     wav.file = std::fopen(path.c_str(), "wb");
     if (wav.file == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        error = path + ": " + std::strerror(errno);
         return false;
     }
     wav.ok = writeHeader(wav.file, 0);
