@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Speed and peak memory of the headless host on a dense session of the whole tutor as it stands: the
-# title animation, a new student signing in, then round after round of the main menu, each of its
-# second-level menus (with a key that runs nothing among them), the exit question answered 'n' and
-# the "Is this" question answered 'y', a key every 0.6 s of virtual time. The session is played without trace, with --trace and with --audio-out, each several times, and the
-# medians are reported as multiples of real time (virtual time of the session / wall time of the whole
-# process, start-up included). Peak memory (maximum resident set) is reported for the session and for
-# one four times as long, which must not need more.
-#   bench/measure_headless.sh [ROUNDS] [RUNS]     (defaults: 600 rounds, about 6,000 keys; 5 runs)
+# title animation, a new student signing in, then round after round of bench/dense_round.keys (every
+# activity the menus reach, each answer wrong twice; the exit question answered 'n' and the student
+# signing in again), a key every 0.6 s of virtual time. The session is played without trace, with
+# --trace and with --audio-out, each several times, and the medians are reported as multiples of real
+# time (virtual time of the session / wall time of the whole process, start-up included). Peak memory
+# (maximum resident set) is reported for the session and for one four times as long, which must not
+# need more.
+#   bench/measure_headless.sh [ROUNDS] [RUNS]     (defaults: 22 rounds, about 6,000 keys; 5 runs)
 # Limits: 20,000 x real time without trace, 10,000 x with trace; under 10 MB (10,240 KiB) peak.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-rounds="${1:-600}"
+rounds="${1:-22}"
 runs="${2:-5}"
 build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
 mkdir -p "$build"
@@ -23,13 +24,12 @@ tutor="$build/tallywhirl"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The session: ROUNDS rounds of nine keys after the sign-in.
+# The session: the sign-in, then ROUNDS rounds, a wait before every key.
 session() {
   local n="$1"
   echo '<wait 3000> <Space> <wait 600> "Ann" <Enter> <wait 600> "Lee" <Enter> <wait 600> y'
   for ((i = 0; i < n; ++i)); do
-    echo '<wait 600> 2 <wait 600> 9 <wait 600> <Esc> <wait 600> 3 <wait 600> <Esc> <wait 600> 4'
-    echo '<wait 600> <Esc> <wait 600> <Esc> <wait 600> n <wait 600> y'
+    sed 's/#.*//' "$here/bench/dense_round.keys" | tr ' ' '\n' | grep -v '^$' | sed 's/^/<wait 600> /'
   done
   echo '<wait 600> <Esc> <wait 600> y'
 }

@@ -105,6 +105,44 @@ Point pointAt(int cx, int cy, int rx, int ry, int degrees) {
     return gridPoint(grid, cx, cy, rx, ry, int64_t(degrees) * grid.perDegree);
 }
 
+// Every grid point of the curve with radii rx, ry, relative to its centre, in grid order. The curves
+// of a run come in a few sizes drawn again and again (dials, minute dots, pies), so the points of the
+// most recent sizes are kept rather than rounded again for every curve.
+struct CurvePoints {
+    int rx = -1;
+    int ry = -1;
+    std::vector<Point> points;
+    uint64_t lastUse = 0;
+};
+
+const std::vector<Point>& curvePoints(int rx, int ry) {
+    constexpr size_t Kept = 24;
+    static std::vector<CurvePoints> kept;
+    static uint64_t clock = 0;
+    ++clock;
+    for (CurvePoints& c : kept) {
+        if (c.rx == rx && c.ry == ry) {
+            c.lastUse = clock;
+            return c.points;
+        }
+    }
+    CurvePoints* slot = nullptr;
+    if (kept.size() < Kept) {
+        slot = &kept.emplace_back();
+    } else {
+        slot = &*std::min_element(kept.begin(), kept.end(),
+                                  [](const CurvePoints& a, const CurvePoints& b) { return a.lastUse < b.lastUse; });
+    }
+    const AngleGrid& grid = gridFor(rx, ry);
+    slot->rx = rx;
+    slot->ry = ry;
+    slot->lastUse = clock;
+    slot->points.resize(grid.cosines.size());
+    for (size_t i = 0; i < grid.cosines.size(); ++i)
+        slot->points[i] = gridPoint(grid, 0, 0, rx, ry, int64_t(i));
+    return slot->points;
+}
+
 bool touchesScreen(int cx, int cy, int rx, int ry) {
     const Framebuffer& f = machine().frame;
     return int64_t(cx) + rx + 1 >= 0 && int64_t(cx) - rx - 1 < f.width && int64_t(cy) + ry + 1 >= 0 &&
@@ -117,20 +155,32 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
     const GraphicsState& g = machine().graphics;
     const uint8_t colour = raster::physicalColour(g.colour);
     const bool thick = g.lineThickness == ThickWidth;
-    const AngleGrid& grid = gridFor(rx, ry);
+    const int perDegree = gridFor(rx, ry).perDegree;
+    const std::vector<Point>& points = curvePoints(rx, ry);
+    Framebuffer& f = machine().frame;
+    // A thin curve wholly on the screen is written without clipping each pixel.
+    const bool inside = !thick && int64_t(cx) - rx - 1 >= 0 && int64_t(cx) + rx + 1 < f.width &&
+                        int64_t(cy) - ry - 1 >= 0 && int64_t(cy) + ry + 1 < f.height;
+    uint8_t* const pixels = f.pixels.data();
+    const size_t width = size_t(f.width);
     auto pixel = [&](int x, int y, int) {
-        if (thick) {
+        if (inside) {
+            pixels[size_t(y) * width + size_t(x)] = colour;
+        } else if (thick) {
             kernel::plotThick(x, y, colour);
         } else {
             raster::plot(x, y, colour);
         }
     };
-    const int64_t first = int64_t(startDeg) * grid.perDegree;
-    const int64_t last = int64_t(endDeg) * grid.perDegree;
-    Point previous = gridPoint(grid, cx, cy, rx, ry, first);
+    const int64_t first = int64_t(startDeg) * perDegree;
+    const int64_t last = int64_t(endDeg) * perDegree;
+    const size_t count = points.size();
+    size_t index = size_t(first % int64_t(count));
+    Point previous = {cx + points[index].x, cy + points[index].y};
     pixel(previous.x, previous.y, 0);
     for (int64_t k = first + 1; k <= last; ++k) {
-        const Point next = gridPoint(grid, cx, cy, rx, ry, k);
+        if (++index == count) index = 0;
+        const Point next = {cx + points[index].x, cy + points[index].y};
         if (next.x == previous.x && next.y == previous.y) continue;
         if (std::abs(next.x - previous.x) <= 1 && std::abs(next.y - previous.y) <= 1) {
             pixel(next.x, next.y, 0);  // touching: the usual case

@@ -2,6 +2,8 @@
 #include "platform/stroke_spans.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/kernel.h"
@@ -15,10 +17,21 @@ namespace {
 // The screens draw a few dozen different strings; the menus come back to theirs.
 constexpr size_t CacheEntries = 48;
 
+// Strings drawn lately without spans: a ring of their keys.
+constexpr size_t SeenEntries = 32;
+
+struct SeenKey {
+    std::string text;
+    double scaleX = -1;
+    double scaleY = -1;
+};
+
 struct Cache {
     std::vector<Shape> shapes;
     std::vector<uint64_t> lastUse;
     uint64_t clock = 0;
+    SeenKey seen[SeenEntries];
+    size_t nextSeen = 0;
 };
 
 Cache& cache() {
@@ -40,6 +53,19 @@ const Shape* find(const char* text, double scaleX, double scaleY) {
     return nullptr;
 }
 
+bool seenRecently(const char* text, double scaleX, double scaleY) {
+    Cache& c = cache();
+    for (const SeenKey& k : c.seen) {
+        if (k.scaleX == scaleX && k.scaleY == scaleY && k.text == text) return true;
+    }
+    SeenKey& k = c.seen[c.nextSeen];
+    c.nextSeen = (c.nextSeen + 1) % SeenEntries;
+    k.text = text;
+    k.scaleX = scaleX;
+    k.scaleY = scaleY;
+    return false;
+}
+
 Shape& begin(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
     size_t slot = c.shapes.size();
@@ -55,11 +81,22 @@ Shape& begin(const char* text, double scaleX, double scaleY) {
     s.scaleY = scaleY;
     s.glyphs.clear();
     s.spans.clear();
+    s.minX = s.minDy = 0;
+    s.maxX = s.maxDy = -1;
+    s.lowestBoxRight = INT64_MAX;
+    s.highestBoxLeft = INT64_MIN;
     c.lastUse[slot] = ++c.clock;
     return s;
 }
 
-void addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector<Stroke>& strokes) {
+void discard(Shape& shape) {
+    shape.text.clear();
+    shape.scaleX = -1;  // no scale is negative: never found
+    shape.glyphs.clear();
+    shape.spans.clear();
+}
+
+bool addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector<Stroke>& strokes) {
     Glyph glyph;
     glyph.boxLeft = boxLeft;
     glyph.boxRight = boxRight;
@@ -74,7 +111,20 @@ void addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector
         }
         const int width = maxX - minX + 1;
         const int height = maxY - minY + 1;
-        std::vector<uint8_t> bits(size_t(width) * size_t(height), 0);
+        if (int64_t(width) * height > MaxGlyphPixels) return false;
+        static std::vector<uint8_t> bits;  // reused: one glyph at a time
+        bits.assign(size_t(width) * size_t(height), 0);
+        if (shape.maxX < shape.minX) {
+            shape.minX = minX;
+            shape.maxX = maxX;
+            shape.minDy = minY;
+            shape.maxDy = maxY;
+        } else {
+            shape.minX = std::min<int64_t>(shape.minX, minX);
+            shape.maxX = std::max<int64_t>(shape.maxX, maxX);
+            shape.minDy = std::min<int64_t>(shape.minDy, minY);
+            shape.maxDy = std::max<int64_t>(shape.maxDy, maxY);
+        }
         auto light = [&](int x, int y, int) { bits[size_t(y) * size_t(width) + size_t(x)] = 1; };
         // The line walk is the kernel's own, on coordinates moved into the glyph's box: its pixels
         // depend only on the ends' differences, so they are the ones drawn on the screen, moved.
@@ -103,10 +153,27 @@ void addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector
     }
     glyph.spanCount = uint32_t(shape.spans.size() - glyph.firstSpan);
     shape.glyphs.push_back(glyph);
+    shape.lowestBoxRight = std::min(shape.lowestBoxRight, boxRight);
+    shape.highestBoxLeft = std::max(shape.highestBoxLeft, boxLeft);
+    return true;
 }
 
 void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
-    const Framebuffer& f = machine().frame;
+    Framebuffer& f = machine().frame;
+    if (shape.spans.empty()) return;
+    const bool inside = left + shape.minX >= 0 && left + shape.maxX < f.width && baseline + shape.minDy >= 0 &&
+                        baseline + shape.maxDy < f.height && left + shape.lowestBoxRight >= 0 &&
+                        left + shape.highestBoxLeft < f.width;
+    if (inside) {
+        // No glyph is skipped and nothing needs clipping.
+        uint8_t* const pixels = f.pixels.data();
+        const size_t width = size_t(f.width);
+        for (const Span& span : shape.spans) {
+            uint8_t* run = pixels + size_t(baseline + span.dy) * width + size_t(left);
+            for (int32_t x = span.x1; x <= span.x2; ++x) run[x] = colour;
+        }
+        return;
+    }
     for (const Glyph& glyph : shape.glyphs) {
         if (left + glyph.boxRight < 0) continue;
         if (left + glyph.boxLeft >= f.width) break;

@@ -33,6 +33,10 @@ struct Shape {
     double scaleY = 0;
     std::vector<Glyph> glyphs;
     std::vector<Span> spans;
+    // The extent of the spans, and of the glyph boxes as the skipping looks at them: a stamp that
+    // lands wholly inside the screen writes the rows without clipping.
+    int64_t minX = 0, maxX = -1, minDy = 0, maxDy = -1;
+    int64_t lowestBoxRight = 0, highestBoxLeft = 0;
 };
 
 // One stroke of a glyph, relative to the left edge and baseline: a line, or a dot when both ends are
@@ -48,14 +52,22 @@ struct Stroke {
 // Strokes further than this from the string's origin are not made into spans (the caller draws such
 // text line by line).
 constexpr int32_t MaxOffset = 1 << 14;
+// The largest glyph box kept: 1024 x 1024, far above the largest size on any screen.
+constexpr int64_t MaxGlyphPixels = int64_t(1) << 20;
 
 // The shape of text at the scale when it is kept, or nullptr.
 const Shape* find(const char* text, double scaleX, double scaleY);
+// Notes that text at the scale is being drawn; true when it was drawn recently too. A string seen once
+// is cheaper to draw line by line than to make into spans; one drawn again is worth keeping.
+bool seenRecently(const char* text, double scaleX, double scaleY);
 // Starts a new shape for text at the scale (forgetting the least recently used one when the cache is
 // full); add its glyphs in order with addGlyph. The reference stays valid until the next begin.
 Shape& begin(const char* text, double scaleX, double scaleY);
-// Rasterises one glyph's strokes into spans of the shape.
-void addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector<Stroke>& strokes);
+// Rasterises one glyph's strokes into spans of the shape; false when the glyph is too large to keep
+// (more than MaxGlyphPixels in its box).
+bool addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector<Stroke>& strokes);
+// Forgets a shape begun but not finished.
+void discard(Shape& shape);
 // Lights the shape's pixels in the physical colour with its left edge at `left` and its baseline at
 // `baseline`, clipped to the framebuffer.
 void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour);

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/fonts/accents.h"
 #include "platform/fonts/fonts.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
+#include "platform/stroke_spans.h"
 #include "platform/trace.h"
 
 namespace pc {
@@ -136,6 +138,56 @@ int64_t leftEdge(const GraphicsState& g, int64_t x, int64_t width) {
     return x;
 }
 
+// The string's strokes relative to its left edge and baseline, made into spans and kept once it is
+// drawn a second time; nullptr the first time and when the text is too large for spans (it is then
+// drawn line by line).
+const strokespans::Shape* strokeShape(const char* text, const StrokeScale& s) {
+    if (const strokespans::Shape* kept = strokespans::find(text, s.x, s.y)) return kept;
+    if (!strokespans::seenRecently(text, s.x, s.y)) return nullptr;
+    strokespans::Shape& shape = strokespans::begin(text, s.x, s.y);
+    std::vector<strokespans::Stroke> strokes;
+    int64_t penUnits = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        const StrokePoint* points = nullptr;
+        const StrokeGlyph& glyph = strokeGlyph(*p, points);
+        const double penX = double(penUnits);
+        penUnits += glyph.advance;
+        const int64_t boxLeft = roundToPixel(penX * s.x) - 1;
+        const int64_t boxRight = roundToPixel(double(penUnits) * s.x) + 1;
+        strokes.clear();
+        bool penDown = false;
+        int64_t lastX = 0;
+        int64_t lastY = 0;
+        const StrokePoint* point = points + glyph.first;
+        for (int i = 0; i < glyph.count; ++i, ++point) {
+            if (point->x == fonts::PenUp) {
+                penDown = false;
+                continue;
+            }
+            const int64_t px = roundToPixel((penX + point->x) * s.x);
+            const int64_t py = roundToPixel(point->y * s.y);
+            if (px < -strokespans::MaxOffset || px > strokespans::MaxOffset || py < -strokespans::MaxOffset ||
+                py > strokespans::MaxOffset) {
+                strokespans::discard(shape);
+                return nullptr;
+            }
+            if (penDown) {
+                strokes.push_back({int32_t(lastX), int32_t(lastY), int32_t(px), int32_t(py), false});
+            } else if (i + 1 >= glyph.count || point[1].x == fonts::PenUp) {
+                strokes.push_back({int32_t(px), int32_t(py), int32_t(px), int32_t(py), true});  // a dot
+            }
+            penDown = true;
+            lastX = px;
+            lastY = py;
+        }
+        if (!strokespans::addGlyph(shape, boxLeft, boxRight, strokes)) {
+            strokespans::discard(shape);
+            return nullptr;
+        }
+    }
+    return &shape;
+}
+
 void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text, uint8_t colour) {
     const StrokeScale s = strokeScale(g);
     const int64_t width = roundToPixel(double(strokeAdvanceUnits(text)) * s.x);
@@ -149,6 +201,17 @@ void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text,
     const int64_t top = baseline - ascent - 1;
     const int64_t bottom = baseline + roundToPixel(fonts::TriplexDescent * s.y) + 1;
     if (bottom < 0 || top >= f.height) return;
+
+    // Near the screen the kept spans give the same pixels as the lines below; far off it, where the
+    // line ends are pulled in to CoordinateLimit, the lines are drawn.
+    constexpr int64_t SpanOriginLimit = CoordinateLimit - strokespans::MaxOffset;
+    if (left > -SpanOriginLimit && left < SpanOriginLimit && baseline > -SpanOriginLimit &&
+        baseline < SpanOriginLimit) {
+        if (const strokespans::Shape* shape = strokeShape(text, s)) {
+            strokespans::stamp(*shape, left, baseline, colour);
+            return;
+        }
+    }
 
     int64_t penUnits = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
