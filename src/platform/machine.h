@@ -115,12 +115,12 @@ struct Machine {
     const Host* host = nullptr;
 };
 
-// The one machine. Inline, because every pixel a drawing routine writes goes through it; constant-
-// initialised, so it is ready before any other static object might use it.
-namespace detail {
-inline constinit Machine theMachine{};
+// The one machine. Inline, because every pixel a drawing routine writes goes through it; made on first
+// use, so it is ready whenever another static object might use it.
+inline Machine& machine() {
+    static Machine theMachine;
+    return theMachine;
 }
-inline Machine& machine() { return detail::theMachine; }
 
 // Puts the machine back to its power-on state with the adapter and host (tests call it before each run).
 void resetMachine(const Adapter& adapter, const Host* host);

@@ -7,9 +7,13 @@
 // key, after any wait before it has elapsed.
 #include "platform/hosts/headless.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/hosts/headless_outputs.h"
@@ -188,6 +192,20 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         return 64;
     }
 
+    // The WAV file is written as the run goes. A path that cannot be written is refused before the run
+    // and before the trace is started, rather than losing the run's sound; an existing file is cut
+    // only once the run is sure to start.
+    if (!config.audioOutPath.empty()) {
+        const int fd = ::open(config.audioOutPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n", config.audioOutPath.c_str(),
+                         std::strerror(errno));
+            keyscript::closeReader(s.script);
+            return 64;
+        }
+        ::close(fd);
+    }
+
     resetMachine(*adapter, &HeadlessHost);
     trace::close();
     if (!config.tracePath.empty() && !trace::openFile(config.tracePath.c_str())) {
@@ -196,8 +214,6 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         return 64;
     }
     if (config.traceInMemory) trace::captureInMemory(true);
-    // The WAV file is written as the run goes; a path that cannot be written is refused before the
-    // run, as the trace's is, rather than losing the run's sound.
     if (!config.audioOutPath.empty() && !wavOpen(s.wav, config.audioOutPath, error)) {
         std::fprintf(stderr, "tallywhirl: cannot write the audio file %s\n", error.c_str());
         trace::close();
