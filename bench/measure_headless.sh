@@ -13,9 +13,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${1:-22}"
 runs="${2:-5}"
-build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
+# TALLYWHIRL_MEASURE_SOURCE measures another checkout (an older commit, for figures before a change);
+# its build then goes to TALLYWHIRL_MEASURE_BUILD, by default build/measure in that checkout.
+tree="${TALLYWHIRL_MEASURE_SOURCE:-$here}"
+build="${TALLYWHIRL_MEASURE_BUILD:-$tree/build/measure}"
 mkdir -p "$build"
-if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
+if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
        cmake --build "$build" -j4 --target tallywhirl; } >"$build/measure-build.log" 2>&1; then
   cat "$build/measure-build.log" >&2
   exit 1

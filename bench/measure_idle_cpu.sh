@@ -8,12 +8,15 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"
-build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
+# TALLYWHIRL_MEASURE_SOURCE measures another checkout (an older commit, for figures before a change);
+# its build then goes to TALLYWHIRL_MEASURE_BUILD, by default build/measure in that checkout.
+tree="${TALLYWHIRL_MEASURE_SOURCE:-$here}"
+build="${TALLYWHIRL_MEASURE_BUILD:-$tree/build/measure}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${TALLYWHIRL_IN_XVFB:-}" ]; then
   exec env TALLYWHIRL_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 mkdir -p "$build"
-if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
+if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
        cmake --build "$build" -j4 --target tallywhirl; } >"$build/measure-build.log" 2>&1; then
   cat "$build/measure-build.log" >&2
   exit 1

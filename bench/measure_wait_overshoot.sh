@@ -6,19 +6,22 @@
 # driver is SDL_AUDIODRIVER (dummy unless set).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
+# TALLYWHIRL_MEASURE_SOURCE measures another checkout (an older commit, for figures before a change);
+# its build then goes to TALLYWHIRL_MEASURE_BUILD, by default build/measure in that checkout.
+tree="${TALLYWHIRL_MEASURE_SOURCE:-$here}"
+build="${TALLYWHIRL_MEASURE_BUILD:-$tree/build/measure}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${TALLYWHIRL_IN_XVFB:-}" ]; then
   exec env TALLYWHIRL_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 mkdir -p "$build"
-if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
+if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
        cmake --build "$build" -j4 --target tw_sdl tw_platform; } >"$build/measure-build.log" 2>&1; then
   cat "$build/measure-build.log" >&2
   exit 1
 fi
 measurer="$build/measure_wait_overshoot"
 # shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -Wextra -I"$here/src" "$here/bench/sdl_waits/measure_wait_overshoot.cpp" \
+g++ -std=c++20 -O2 -Wall -Wextra -I"$tree/src" "$here/bench/sdl_waits/measure_wait_overshoot.cpp" \
   "$build/libtw_sdl.a" "$build/libtw_platform.a" $(pkg-config --cflags --libs sdl2 libpng) -o "$measurer"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec "$measurer"

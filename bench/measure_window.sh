@@ -5,30 +5,36 @@
 # Release) reports how long after exec its first frame was in the window, the time to present a frame
 # that changed 16 rows and one that changed every row (the whole path a wait takes: events, conversion,
 # upload, copy, present; median, 95th percentile and worst of 200 frames), its threads and its peak
-# memory. The renderer is chosen with SDL_RENDER_DRIVER; "default" is what the host picks by itself.
+# memory. The renderer is chosen with SDL_RENDER_DRIVER: "default" is what the host picks by itself
+# (the window's surface, no renderer), "opengl" SDL's GL renderer; "software-renderer" is SDL's own
+# software renderer (SDL_RENDER_DRIVER=software on a host that takes the GL path otherwise, for
+# comparison with an older build; on this host it is the same as default).
 # The figure of each run is the median of RUNS processes' first frames; the pictures the windows
 # showed are saved into build/measure/window-*.png.
-#   bench/measure_window.sh [RUNS] [RENDERER ...]      (defaults: 5; default software opengl)
+#   bench/measure_window.sh [RUNS] [RENDERER ...]      (defaults: 5; default opengl)
 # Limits: first frame under 50 ms, peak memory under 40 MB; a frame under 1 ms (VGA) and 2 ms (8514).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${TALLYWHIRL_MEASURE_BUILD:-$here/build/measure}"
+# TALLYWHIRL_MEASURE_SOURCE measures another checkout (an older commit, for figures before a change);
+# its build then goes to TALLYWHIRL_MEASURE_BUILD, by default build/measure in that checkout.
+tree="${TALLYWHIRL_MEASURE_SOURCE:-$here}"
+build="${TALLYWHIRL_MEASURE_BUILD:-$tree/build/measure}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${TALLYWHIRL_IN_XVFB:-}" ]; then
   exec env TALLYWHIRL_IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 runs="${1:-5}"
 shift || true
 renderers=("$@")
-[ ${#renderers[@]} -gt 0 ] || renderers=(default software opengl)
+[ ${#renderers[@]} -gt 0 ] || renderers=(default opengl)
 mkdir -p "$build"
-if ! { cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
+if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
        cmake --build "$build" -j4 --target tw_sdl tw_platform; } >"$build/measure-build.log" 2>&1; then
   cat "$build/measure-build.log" >&2
   exit 1
 fi
 measurer="$build/measure_window"
 # shellcheck disable=SC2046
-g++ -std=c++20 -O2 -Wall -Wextra -I"$here/src" "$here/bench/sdl_waits/measure_window.cpp" \
+g++ -std=c++20 -O2 -Wall -Wextra -I"$tree/src" "$here/bench/sdl_waits/measure_window.cpp" \
   "$build/libtw_sdl.a" "$build/libtw_platform.a" $(pkg-config --cflags --libs sdl2 libpng) -o "$measurer"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
@@ -40,7 +46,11 @@ for renderer in "${renderers[@]}"; do
       for ((r = 0; r < runs; ++r)); do
         picture=""
         [ "$r" -eq 0 ] && picture="$build/window-$renderer-$adapter-$size.png"
-        if [ "$renderer" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER="$renderer"; fi
+        case "$renderer" in
+          default) unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION ;;
+          software-renderer) export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ;;
+          *) export SDL_RENDER_DRIVER="$renderer"; unset SDL_FRAMEBUFFER_ACCELERATION ;;
+        esac
         (TALLYWHIRL_EXEC_US="$(awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.0f", t * 1e6 }')" \
           exec "$measurer" "$adapter" "$size" $picture) >>"$build/window-runs"
       done

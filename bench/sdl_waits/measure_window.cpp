@@ -92,19 +92,28 @@ int threadCount() {
     return threads;
 }
 
+// The window's pixels as the host left them: read back from the renderer, or the window's surface.
 void savePicture() {
     SDL_Window* window = pc::sdlHostStats().window;
-    SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
-    if (renderer == nullptr) return;
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (window == nullptr) return;
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
     pc::RgbImage image;
-    image.width = w;
-    image.height = h;
-    image.pixels.resize(static_cast<size_t>(w) * h);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), w * 4) == 0)
-        pc::writePng(picturePath, image);
+    if (renderer != nullptr) {
+        SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
+        image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), image.width * 4) != 0)
+            return;
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr) return;
+        image.width = surface->w;
+        image.height = surface->h;
+        image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+        if (SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), image.width * 4) != 0)
+            return;
+    }
+    pc::writePng(picturePath, image);
 }
 
 int measure() {
@@ -133,10 +142,16 @@ int measure() {
     SDL_Window* window = pc::sdlHostStats().window;
     SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
     SDL_RendererInfo info = {};
-    if (renderer != nullptr) SDL_GetRendererInfo(renderer, &info);
+    info.name = "surface";  // no renderer: the host draws into the window's surface
     int outW = 0;
     int outH = 0;
-    if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    if (renderer != nullptr) {
+        SDL_GetRendererInfo(renderer, &info);
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    } else if (SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr) {
+        outW = surface->w;
+        outH = surface->h;
+    }
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("renderer %-9s window %4d x %-4d first frame %6.1f ms  present (median / p95 / worst): "

@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/hosts/sdl_audio.h"
 #include "platform/hosts/sdl_keys.h"
+#include "platform/hosts/sdl_picture.h"
 #include "platform/hosts/sdl_window.h"
 #include "platform/machine.h"
 #include "platform/present.h"
@@ -43,7 +44,9 @@ struct SdlHost {
     std::chrono::steady_clock::time_point start;
     int64_t calendarStart = 0;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SdlPicture picture;       // the picture in the window's surface, when usePicture
+    bool usePicture = false;
+    SDL_Renderer* renderer = nullptr;  // otherwise
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
@@ -93,7 +96,7 @@ bool ensureTexture(int width, int height) {
 }
 
 void present() {
-    if (host.renderer == nullptr)
+    if (host.renderer == nullptr && !host.usePicture)
         return;
     const Machine& m = machine();
     Shown now;
@@ -110,6 +113,15 @@ void present() {
                                        : was.frameGeneration != now.frameGeneration);
     if (!changed && !host.redraw)
         return;
+    if (host.usePicture) {
+        if (sdlPictureShow(host.picture, m, host.redraw))
+            ++host.stats.framesPresented;
+        if (changed)
+            ++host.stats.framesConverted;
+        host.shown = now;
+        host.redraw = false;
+        return;
+    }
     if (changed) {
         renderScreen(m, host.image);
         if (host.image.width <= 0 || host.image.height <= 0)
@@ -240,6 +252,8 @@ void shutDown() {
     host.texture = nullptr;
     host.renderer = nullptr;
     host.window = nullptr;
+    host.usePicture = false;
+    host.picture = SdlPicture{};
     host.stats.window = nullptr;
     host.textureWidth = 0;
     host.textureHeight = 0;
@@ -285,6 +299,19 @@ bool openWindow(const HostOptions& options, const Adapter& adapter) {
     if (options.fullscreen)
         SDL_ShowCursor(SDL_DISABLE);
     SDL_SetWindowMinimumSize(host.window, 160, 120);
+    // A 640 x 480 picture that changes a few rows at a time needs no graphics stack: it goes straight
+    // into the window's own surface (shared memory on X11), which starts in a few milliseconds and
+    // needs a few megabytes, where a renderer loads the system's GL libraries. A renderer is used when
+    // one is asked for by name (SDL_RENDER_DRIVER other than "software") or the window has no surface.
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool rendererWanted = wanted != nullptr && *wanted != 0 && SDL_strcasecmp(wanted, "software") != 0;
+    if (!rendererWanted) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (sdlPictureAttach(host.picture, host.window)) {
+            host.usePicture = true;
+            return true;
+        }
+    }
     // Nearest-sample scaling keeps the pixels crisp at any size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
@@ -406,12 +433,13 @@ int runSdl(const HostOptions& options, int (*program)()) {
         trace::close();
         return 1;
     }
-    // Muted, no device is opened at all: the speaker's events are still recorded and timed the same.
-    if (!options.mute)
-        sdlAudioOpen(nowMs);
     SDL_StartTextInput();
     host.redraw = true;
     present();
+    // After the first frame, which should not wait for it. Muted, no device is opened at all: the
+    // speaker's events are still recorded and timed the same.
+    if (!options.mute)
+        sdlAudioOpen(nowMs);
     const int status = program();
     // Returning from the program ends it as exit() does, except that the caller gets the status back:
     // the at-exit routines run (each leaves the list first) and the status is traced.
