@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# CPU use of the SDL host while the program waits for a key: starts the tutor in a window (under a
-# virtual X display when there is none), lets it reach its wait, and measures the process's CPU time
-# over the next seconds from /proc/PID/stat. The test card waiting at getch is the idle case and must
-# cost under 1 % of one core. For comparison, the tutor itself (with a scratch records file in a
-# temporary directory) is measured on its title screen, which animates and plays until a key comes.
+# CPU use of the SDL host while the program waits: starts the tutor in a window (under a virtual X
+# display when there is none) and measures the process's CPU time (user + system, from /proc/PID/stat)
+# over a stretch of its run. The figures' resolution is one clock tick (1/CLK_TCK s, 10 ms): over 10 s,
+# 0.1 % of one core.
+#   - the test card waiting at getch;
+#   - the tutor's title animation (its first 9 s: random shapes, each with a tone), limit 2 %;
+#   - the tutor at its first prompt (the Num Lock notice, waiting at getch, from 14 s on, when the audio
+#     device has been idle for 3 s), limit 0.5 %: once with the device let go when idle (the host's
+#     way) and once with it paused instead (TALLYWHIRL_AUDIO_IDLE=pause), to compare.
+# Audio goes to SDL_AUDIODRIVER (dummy unless set).
 #   bench/measure_idle_cpu.sh [SECONDS]      (default 10)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,13 +36,16 @@ ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 status=0
+# measure LABEL LIMIT-PERCENT|- FROM-SECONDS [ENV=VALUE ...] -- TUTOR-ARGUMENTS
 measure() {
-  local label="$1" judged="$2"
-  shift 2
-  (cd "$scratch" && exec "$tutor" "$@") &
+  local label="$1" limit="$2" from="$3"
+  shift 3
+  local environment=()
+  while [ "$1" != -- ]; do environment+=("$1"); shift; done
+  shift
+  (cd "$scratch" && exec env "${environment[@]}" "$tutor" "$@") &
   local pid=$!
-  # Start-up, the first frame, the opening notes, and the audio device being let go after its idle time.
-  sleep 5
+  sleep "$from"
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$label: the tutor ended early" >&2
     status=1
@@ -52,17 +60,25 @@ measure() {
   local percent verdict
   percent="$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" \
     'BEGIN { printf "%.2f", 100 * t / hz / s }')"
-  verdict="$(awk -v p="$percent" 'BEGIN { print (p < 1.0) ? "ok" : "TOO HIGH" }')"
-  if [ "$judged" = judged ]; then
-    [ "$verdict" = ok ] || status=1
+  if [ "$limit" = - ]; then
+    verdict="(no limit)"
   else
-    verdict="(not idle: for comparison)"
+    verdict="$(awk -v p="$percent" -v l="$limit" 'BEGIN { print (p < l) ? "ok" : "TOO HIGH" }') (limit $limit %)"
+    [[ "$verdict" == ok* ]] || status=1
   fi
-  printf '%-34s %6s %% of one core over %s s (%d ticks): %s\n' "$label" "$percent" "$seconds" \
+  printf '%-44s %6s %% of one core over %s s (%d ticks): %s\n' "$label" "$percent" "$seconds" \
     $((after - before)) "$verdict"
 }
 
-measure "test card at getch" judged --test-card
-"$tutor" --new-records "$scratch/TW12RECS.DAT" >/dev/null
-measure "tutor's title screen" info --records "$scratch/TW12RECS.DAT"
+fresh() { rm -f "$scratch/TW12RECS.DAT"; "$tutor" --new-records "$scratch/TW12RECS.DAT" >/dev/null; }
+measure "test card at getch" 0.5 5 -- --test-card
+fresh
+seconds_was="$seconds"
+seconds=8
+measure "tutor's title animation (0.5 to 8.5 s)" 2 0.5 -- --records "$scratch/TW12RECS.DAT"
+seconds="$seconds_was"
+fresh
+measure "tutor at its first prompt, device let go" 0.5 14 -- --records "$scratch/TW12RECS.DAT"
+fresh
+measure "tutor at its first prompt, device paused" - 14 TALLYWHIRL_AUDIO_IDLE=pause -- --records "$scratch/TW12RECS.DAT"
 exit "$status"

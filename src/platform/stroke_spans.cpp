@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/kernel.h"
 #include "platform/machine.h"
@@ -14,13 +16,16 @@ namespace pc::strokespans {
 
 namespace {
 
-// The screens draw a few dozen different strings; the menus come back to theirs.
-constexpr size_t CacheEntries = 48;
+// A session draws a few hundred different strings again and again (menus, numbers, the clock's
+// words); the spans of the most recent ones are kept, up to a budget of span storage.
+constexpr size_t CacheEntries = 512;
+constexpr size_t CacheSpanBudget = 40 * 1024;  // spans: 240 KiB
 
 // Strings drawn lately without spans: a ring of their keys.
-constexpr size_t SeenEntries = 32;
+constexpr size_t SeenEntries = 128;
 
 struct SeenKey {
+    size_t hash = 0;
     std::string text;
     double scaleX = -1;
     double scaleY = -1;
@@ -28,7 +33,9 @@ struct SeenKey {
 
 struct Cache {
     std::vector<Shape> shapes;
+    std::vector<size_t> hashes;
     std::vector<uint64_t> lastUse;
+    size_t spans = 0;  // kept in all the shapes
     uint64_t clock = 0;
     SeenKey seen[SeenEntries];
     size_t nextSeen = 0;
@@ -39,11 +46,15 @@ Cache& cache() {
     return theCache;
 }
 
+size_t hashOf(const char* text) { return std::hash<std::string_view>{}(std::string_view(text)); }
+
 }  // namespace
 
 const Shape* find(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
+    const size_t hash = hashOf(text);
     for (size_t i = 0; i < c.shapes.size(); ++i) {
+        if (c.hashes[i] != hash) continue;
         const Shape& s = c.shapes[i];
         if (s.scaleX == scaleX && s.scaleY == scaleY && s.text == text) {
             c.lastUse[i] = ++c.clock;
@@ -55,11 +66,13 @@ const Shape* find(const char* text, double scaleX, double scaleY) {
 
 bool seenRecently(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
+    const size_t hash = hashOf(text);
     for (const SeenKey& k : c.seen) {
-        if (k.scaleX == scaleX && k.scaleY == scaleY && k.text == text) return true;
+        if (k.hash == hash && k.scaleX == scaleX && k.scaleY == scaleY && k.text == text) return true;
     }
     SeenKey& k = c.seen[c.nextSeen];
     c.nextSeen = (c.nextSeen + 1) % SeenEntries;
+    k.hash = hash;
     k.text = text;
     k.scaleX = scaleX;
     k.scaleY = scaleY;
@@ -68,28 +81,34 @@ bool seenRecently(const char* text, double scaleX, double scaleY) {
 
 Shape& begin(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
-    size_t slot = c.shapes.size();
-    if (c.shapes.size() < CacheEntries) {
-        c.shapes.emplace_back();
-        c.lastUse.push_back(0);
-    } else {
-        slot = size_t(std::min_element(c.lastUse.begin(), c.lastUse.end()) - c.lastUse.begin());
+    // The least recently used shapes go until the new one has room (it is at most one glyph's worth
+    // over the budget when it is done).
+    while (!c.shapes.empty() && (c.spans > CacheSpanBudget || c.shapes.size() >= CacheEntries)) {
+        const size_t oldest = size_t(std::min_element(c.lastUse.begin(), c.lastUse.end()) - c.lastUse.begin());
+        c.spans -= c.shapes[oldest].spans.size();
+        c.shapes[oldest] = std::move(c.shapes.back());
+        c.hashes[oldest] = c.hashes.back();
+        c.lastUse[oldest] = c.lastUse.back();
+        c.shapes.pop_back();
+        c.hashes.pop_back();
+        c.lastUse.pop_back();
     }
-    Shape& s = c.shapes[slot];
+    Shape& s = c.shapes.emplace_back();
+    c.hashes.push_back(hashOf(text));
+    c.lastUse.push_back(++c.clock);
     s.text = text;
     s.scaleX = scaleX;
     s.scaleY = scaleY;
-    s.glyphs.clear();
-    s.spans.clear();
     s.minX = s.minDy = 0;
     s.maxX = s.maxDy = -1;
     s.lowestBoxRight = INT64_MAX;
     s.highestBoxLeft = INT64_MIN;
-    c.lastUse[slot] = ++c.clock;
     return s;
 }
 
 void discard(Shape& shape) {
+    Cache& c = cache();
+    c.spans -= shape.spans.size();
     shape.text.clear();
     shape.scaleX = -1;  // no scale is negative: never found
     shape.glyphs.clear();
@@ -146,12 +165,13 @@ bool addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector
                 }
                 int end = x;
                 while (end + 1 < width && row[end + 1] != 0) ++end;
-                shape.spans.push_back(Span{y + minY, x + minX, end + minX});
+                shape.spans.push_back(Span{int16_t(y + minY), int16_t(x + minX), int16_t(end + minX)});
                 x = end + 1;
             }
         }
     }
     glyph.spanCount = uint32_t(shape.spans.size() - glyph.firstSpan);
+    cache().spans += glyph.spanCount;
     shape.glyphs.push_back(glyph);
     shape.lowestBoxRight = std::min(shape.lowestBoxRight, boxRight);
     shape.highestBoxLeft = std::max(shape.highestBoxLeft, boxLeft);
@@ -170,7 +190,7 @@ void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
         const size_t width = size_t(f.width);
         for (const Span& span : shape.spans) {
             uint8_t* run = pixels + size_t(baseline + span.dy) * width + size_t(left);
-            for (int32_t x = span.x1; x <= span.x2; ++x) run[x] = colour;
+            for (int x = span.x1; x <= span.x2; ++x) run[x] = colour;
         }
         return;
     }

@@ -14,10 +14,11 @@
 
 namespace pc::strokespans {
 
+// Offsets stay within MaxOffset, so 16 bits hold them.
 struct Span {
-    int32_t dy = 0;  // rows below the baseline (negative: above)
-    int32_t x1 = 0;  // columns right of the left edge, both included
-    int32_t x2 = 0;
+    int16_t dy = 0;  // rows below the baseline (negative: above)
+    int16_t x1 = 0;  // columns right of the left edge, both included
+    int16_t x2 = 0;
 };
 
 struct Glyph {
