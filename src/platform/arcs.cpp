@@ -112,10 +112,13 @@ struct CurvePoints {
     int rx = -1;
     int ry = -1;
     std::vector<Point> points;
+    // The grid indices whose point differs from the one before (index 0: from the last), in order. A
+    // small circle has far fewer pixels than grid points; the curve is walked over these alone.
+    std::vector<uint32_t> changes;
     uint64_t lastUse = 0;
 };
 
-const std::vector<Point>& curvePoints(int rx, int ry) {
+const CurvePoints& curvePoints(int rx, int ry) {
     constexpr size_t Kept = 24;
     static std::vector<CurvePoints> kept;
     static uint64_t clock = 0;
@@ -123,7 +126,7 @@ const std::vector<Point>& curvePoints(int rx, int ry) {
     for (CurvePoints& c : kept) {
         if (c.rx == rx && c.ry == ry) {
             c.lastUse = clock;
-            return c.points;
+            return c;
         }
     }
     CurvePoints* slot = nullptr;
@@ -140,7 +143,14 @@ const std::vector<Point>& curvePoints(int rx, int ry) {
     slot->points.resize(grid.cosines.size());
     for (size_t i = 0; i < grid.cosines.size(); ++i)
         slot->points[i] = gridPoint(grid, 0, 0, rx, ry, int64_t(i));
-    return slot->points;
+    slot->changes.clear();
+    const size_t n = slot->points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point& p = slot->points[i];
+        const Point& before = slot->points[(i + n - 1) % n];
+        if (p.x != before.x || p.y != before.y) slot->changes.push_back(uint32_t(i));
+    }
+    return *slot;
 }
 
 bool touchesScreen(int cx, int cy, int rx, int ry) {
@@ -156,7 +166,8 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
     const uint8_t colour = raster::physicalColour(g.colour);
     const bool thick = g.lineThickness == ThickWidth;
     const int perDegree = gridFor(rx, ry).perDegree;
-    const std::vector<Point>& points = curvePoints(rx, ry);
+    const CurvePoints& curve = curvePoints(rx, ry);
+    const std::vector<Point>& points = curve.points;
     Framebuffer& f = machine().frame;
     // A thin curve wholly on the screen is written without clipping each pixel.
     const bool inside = !thick && int64_t(cx) - rx - 1 >= 0 && int64_t(cx) + rx + 1 < f.width &&
@@ -174,20 +185,26 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
     };
     const int64_t first = int64_t(startDeg) * perDegree;
     const int64_t last = int64_t(endDeg) * perDegree;
-    const size_t count = points.size();
-    size_t index = size_t(first % int64_t(count));
-    Point previous = {cx + points[index].x, cy + points[index].y};
+    const int64_t count = int64_t(points.size());
+    const size_t start = size_t(first % count);
+    Point previous = {cx + points[start].x, cy + points[start].y};
     pixel(previous.x, previous.y, 0);
-    for (int64_t k = first + 1; k <= last; ++k) {
-        if (++index == count) index = 0;
-        const Point next = {cx + points[index].x, cy + points[index].y};
-        if (next.x == previous.x && next.y == previous.y) continue;
-        if (std::abs(next.x - previous.x) <= 1 && std::abs(next.y - previous.y) <= 1) {
-            pixel(next.x, next.y, 0);  // touching: the usual case
-        } else {
-            kernel::walkLine(previous.x, previous.y, next.x, next.y, thick ? 1 : 0, pixel);
+    // Grid points first + 1 to last, a period of the grid at a time; only those that differ from the
+    // point before them move the curve on.
+    for (int64_t k = first + 1; k <= last;) {
+        const int64_t from = k % count;
+        const int64_t to = std::min(last - k + from, count - 1);
+        auto change = std::lower_bound(curve.changes.begin(), curve.changes.end(), uint32_t(from));
+        for (; change != curve.changes.end() && int64_t(*change) <= to; ++change) {
+            const Point next = {cx + points[*change].x, cy + points[*change].y};
+            if (std::abs(next.x - previous.x) <= 1 && std::abs(next.y - previous.y) <= 1) {
+                pixel(next.x, next.y, 0);  // touching: the usual case
+            } else {
+                kernel::walkLine(previous.x, previous.y, next.x, next.y, thick ? 1 : 0, pixel);
+            }
+            previous = next;
         }
-        previous = next;
+        k += to - from + 1;
     }
 }
 
