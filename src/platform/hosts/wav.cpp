@@ -3,6 +3,7 @@
 // Each speaker change renders the samples up to its own moment and keeps itself pending until then,
 // so the stream holds at most the changes of one sample (and only the last of those matters: they
 // take effect one after another at that sample). The header's sizes are put right at the end.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,19 @@ void renderUntil(WavStream& wav, int64_t end) {
     float block[BlockFrames];
     uint8_t bytes[BlockFrames * 2];
     while (wav.ok && wav.synth.position < end) {
+        // Silence up to the next change is written as it is: the synthesiser would make zeros of it.
+        if (!wav.synth.on && wav.synth.envelope <= 0.0) {
+            const int64_t quietEnd =
+                wav.pending.empty() ? end : std::min(end, synthSampleOf(wav.synth, wav.pending.front().timeMs));
+            if (quietEnd > wav.synth.position) {
+                static const uint8_t Zeros[BlockFrames * 2] = {};
+                const int64_t left = quietEnd - wav.synth.position;
+                const size_t n = left < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(left) : BlockFrames;
+                wav.ok = std::fwrite(Zeros, 1, n * 2, wav.file) == n * 2;
+                wav.synth.position += static_cast<int64_t>(n);
+                continue;
+            }
+        }
         const int64_t left = end - wav.synth.position;
         const size_t n = left < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(left) : BlockFrames;
         const size_t used = synthRender(wav.synth, wav.pending.data(), wav.pending.size(), block, n);
