@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/kernel.h"
 #include "platform/machine.h"
@@ -33,7 +34,8 @@ struct SeenKey {
 
 struct Cache {
     std::vector<Shape> shapes;
-    std::vector<size_t> hashes;
+    std::vector<size_t> hashes;            // of each shape's text and scale
+    std::unordered_map<size_t, size_t> at;  // hash -> a shape with it (checked: hashes may collide)
     std::vector<uint64_t> lastUse;
     size_t spans = 0;  // kept in all the shapes
     uint64_t clock = 0;
@@ -46,27 +48,38 @@ Cache& cache() {
     return theCache;
 }
 
-size_t hashOf(const char* text) { return std::hash<std::string_view>{}(std::string_view(text)); }
+size_t hashOf(const char* text, double scaleX, double scaleY) {
+    size_t h = std::hash<std::string_view>{}(std::string_view(text));
+    h ^= std::hash<double>{}(scaleX) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<double>{}(scaleY) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+bool matches(const Shape& s, const char* text, double scaleX, double scaleY) {
+    return s.scaleX == scaleX && s.scaleY == scaleY && s.text == text;
+}
 
 }  // namespace
 
 const Shape* find(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
-    const size_t hash = hashOf(text);
-    for (size_t i = 0; i < c.shapes.size(); ++i) {
-        if (c.hashes[i] != hash) continue;
-        const Shape& s = c.shapes[i];
-        if (s.scaleX == scaleX && s.scaleY == scaleY && s.text == text) {
-            c.lastUse[i] = ++c.clock;
-            return &s;
-        }
+    const size_t hash = hashOf(text, scaleX, scaleY);
+    const auto found = c.at.find(hash);
+    if (found == c.at.end()) return nullptr;
+    size_t i = found->second;
+    if (!matches(c.shapes[i], text, scaleX, scaleY)) {
+        // Another string with the same hash: look through them all.
+        i = 0;
+        while (i < c.shapes.size() && !(c.hashes[i] == hash && matches(c.shapes[i], text, scaleX, scaleY))) ++i;
+        if (i == c.shapes.size()) return nullptr;
     }
-    return nullptr;
+    c.lastUse[i] = ++c.clock;
+    return &c.shapes[i];
 }
 
 bool seenRecently(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
-    const size_t hash = hashOf(text);
+    const size_t hash = hashOf(text, scaleX, scaleY);
     for (const SeenKey& k : c.seen) {
         if (k.hash == hash && k.scaleX == scaleX && k.scaleY == scaleY && k.text == text) return true;
     }
@@ -85,16 +98,24 @@ Shape& begin(const char* text, double scaleX, double scaleY) {
     // over the budget when it is done).
     while (!c.shapes.empty() && (c.spans > CacheSpanBudget || c.shapes.size() >= CacheEntries)) {
         const size_t oldest = size_t(std::min_element(c.lastUse.begin(), c.lastUse.end()) - c.lastUse.begin());
+        const size_t last = c.shapes.size() - 1;
         c.spans -= c.shapes[oldest].spans.size();
-        c.shapes[oldest] = std::move(c.shapes.back());
-        c.hashes[oldest] = c.hashes.back();
-        c.lastUse[oldest] = c.lastUse.back();
+        if (const auto gone = c.at.find(c.hashes[oldest]); gone != c.at.end() && gone->second == oldest)
+            c.at.erase(gone);
+        if (oldest != last) {
+            if (const auto moved = c.at.find(c.hashes[last]); moved != c.at.end() && moved->second == last)
+                moved->second = oldest;
+            c.shapes[oldest] = std::move(c.shapes[last]);
+            c.hashes[oldest] = c.hashes[last];
+            c.lastUse[oldest] = c.lastUse[last];
+        }
         c.shapes.pop_back();
         c.hashes.pop_back();
         c.lastUse.pop_back();
     }
     Shape& s = c.shapes.emplace_back();
-    c.hashes.push_back(hashOf(text));
+    c.hashes.push_back(hashOf(text, scaleX, scaleY));
+    c.at[c.hashes.back()] = c.shapes.size() - 1;
     c.lastUse.push_back(++c.clock);
     s.text = text;
     s.scaleX = scaleX;
