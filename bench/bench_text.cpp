@@ -1,6 +1,9 @@
-// Stroked text cost: a line of the large (scale 8) numbers of the activities on a VGA, the heavy
-// variant the menus draw (seven passes), and the width query of a long line, which never draws.
+// Stroked text cost: a line of the large (scale 8) numbers of the activities on a VGA drawn again (its
+// spans are kept) and drawn for the first time (a new line each time: drawn stroke by stroke), the
+// heavy variant the menus draw (seven passes), and the width query of a long line, which never draws.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -33,6 +36,21 @@ void BM_TextScale8Line(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextScale8Line);
+
+void BM_TextScale8NewLine(benchmark::State& state) {
+    startVgaAtScale(8);
+    char line[32];
+    int n = 0;
+    for (auto _ : state) {
+        // A sum never drawn before: the kept spans do not help.
+        std::snprintf(line, sizeof line, "%d + %d = %d", n % 1000, n / 1000, n % 1000 + n / 1000);
+        ++n;
+        pc::outtextxy(320, 240, line);
+        touchScreen();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextScale8NewLine);
 
 void BM_TextScale8Heavy(benchmark::State& state) {
     startVgaAtScale(8);

@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [ "${1:-all}" != run ]; then
-  packages+=(libgtest-dev libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth
+  packages+=(libgtest-dev libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth time
             clang-format clang-tidy chromium poppler-utils)
 fi
 missing=()
