@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/program_state.h"
 
@@ -20,8 +21,13 @@ bool loadRecords();
 // Reads a records file into image the way loadRecords does, touching nothing else; false (image
 // untouched) when it cannot be opened or read. The progress report reads the file through it.
 bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]);
-// Writes state.records crash-safely; false, with the old file intact, when any step fails.
+// Writes state.records crash-safely; false, with the old file intact, when any step fails. Before the
+// new file replaces the old one, the old one is kept whole as the backup (backupPathFor); a backup
+// that cannot be made is reported on standard error and does not stop the save.
 bool saveRecords();
+// The backup beside a records file: its name with the extension replaced by .BAK ("TW12RECS.BAK"),
+// or .BAK added to a name without one.
+std::string backupPathFor(const char* path);
 // Puts the record in the slot back to its reset values.
 void resetStudentRecord(int slot);
 
