@@ -86,7 +86,7 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
 
 TEST(MainMenu, KeysWithoutAnEntryAreIgnoredSilently) {
     SessionResult plain = runMenu("<Esc>");
-    SessionResult mashed = runMenu("1 p <Alt-F9> x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
+    SessionResult mashed = runMenu("1 x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
     ASSERT_EQ(mashed.status, 0);
     EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
     EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));

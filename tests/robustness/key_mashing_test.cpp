@@ -55,7 +55,7 @@ struct RawDeck {
     }
 };
 
-enum class Burst { Digits, Letters, Named, Extended, Raw, Answers, Repeat, Mixed, Stay, Count };
+enum class Burst { Digits, Letters, Named, Extended, Raw, Answers, Repeat, Mixed, Stay, Options, Count };
 
 std::string pick(std::mt19937& rng, int lo, int hi) {
     return std::to_string(std::uniform_int_distribution<int>(lo, hi)(rng));
@@ -114,6 +114,22 @@ Script makeScript(unsigned seed, int burstCount) {
             // Out of any second-level menu and the main menu, and "no" at the exit question: the
             // records are saved and the sign-in starts over.
             for (const char* key : {"<Esc>", "<Esc>", "n"}) emit(key);
+            continue;
+        }
+        if (kind == Burst::Options) {
+            // Into the options (p is a plain key), one of the six entries, and the keys of the screens
+            // behind them: arrows and Enter on the graph, digits and Enter in the lists, Esc out.
+            emit("p");
+            emit(pick(rng, 1, 6));
+            const int length = std::uniform_int_distribution<int>(1, 16)(rng);
+            for (int i = 0; i < length; ++i) {
+                const int choice = std::uniform_int_distribution<int>(0, 5)(rng);
+                emit(choice == 0   ? std::string("<Up>")
+                     : choice == 1 ? std::string("<Down>")
+                     : choice == 2 ? std::string("<Enter>")
+                     : choice == 3 ? std::string("<Esc>")
+                                   : randomKey(rng, choice == 4 ? Burst::Digits : Burst::Letters, deck));
+            }
             continue;
         }
         if (kind == Burst::Repeat) {
@@ -270,6 +286,11 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     const int runsPerAdapter = environmentNumber("TALLYWHIRL_MASH_RUNS", 60);
     const unsigned seedBase = adapter.seedBase + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
     std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
+    // The options screens the runs reached, by a text each of them draws. Every adapter's runs reach
+    // the options menu; the screens behind it are reached by some adapters' runs and walked through
+    // on every adapter by EveryRawCodeOnTheOptionsScreens.
+    const std::vector<std::string> optionsScreens = {"(Choose a number or <Esc>)"};
+    std::vector<int> screensReached(optionsScreens.size(), 0);
 
     for (int run = 0; run < runsPerAdapter; ++run) {
         const unsigned seed = seedBase + static_cast<unsigned>(run);
@@ -291,6 +312,12 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         const testing_support::SessionResult result =
             testing_support::runSession(script.text, runProgram, options);
         const robustness::SaveWatch& saves = robustness::saveWatch();
+        for (const testing_support::TraceEvent& e : result.trace) {
+            if ((e.ev != "text" && e.ev != "console") || e.text.count("s") == 0) continue;
+            for (size_t i = 0; i < optionsScreens.size(); ++i) {
+                if (e.text.at("s").find(optionsScreens[i]) != std::string::npos) ++screensReached[i];
+            }
+        }
 
         ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
         EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * script.keys);
@@ -318,8 +345,10 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         } else {
             ++statuses[saves.landed.empty() ? 1 : 2];
         }
-        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"})
-            << "a save left a temporary file behind";
+        // Each save kept the file it replaced as the backup: the last one holds the file as it was
+        // before the last save.
+        const Bytes beforeLastSave = saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
 
         // The file loads back as the complete image, and every name the run wrote ends inside its field.
         resetProgramState();
@@ -342,6 +371,9 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
     EXPECT_GT(statuses[1], 0);
+    for (size_t i = 0; i < optionsScreens.size(); ++i) {
+        EXPECT_GT(screensReached[i], 0) << "no run reached the options screen with " << optionsScreens[i];
+    }
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
@@ -414,6 +446,90 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     EXPECT_STREQ(state.records[1].firstName, "");
 }
 
+// Every raw code at each options screen a scripted walk reaches, on every adapter: the activity graph
+// (then a level entry refusing 0 and 99), the names editor with twelve names of ten raw codes each, the
+// deletion screen (then student 3 deleted and replaced), the sound switch, the colour switch where
+// there is one, and the instruction pages; then every student deleted and a new one entered, the
+// records saved twice. Each save lands whole and keeps the file it replaced as the backup.
+TEST_P(RobustnessKeyMashing, EveryRawCodeOnTheOptionsScreens) {
+    const Adapter adapter = GetParam();
+    const bool colour = std::strcmp(adapter.name, "vga") == 0 || std::strcmp(adapter.name, "ega") == 0 ||
+                        std::strcmp(adapter.name, "ibm8514") == 0;
+    auto codesExcept = [](const std::vector<int>& skipped) {
+        std::string codes;
+        for (int n = 0; n < 256; ++n) {
+            if (std::find(skipped.begin(), skipped.end(), n) == skipped.end())
+                codes += "<code " + std::to_string(n) + "> ";
+        }
+        return codes + "\n";
+    };
+    std::string names;
+    std::vector<std::string> typedNames;
+    int code = 1;  // a raw 0 is delivered as an extended key: 0 and then 0 again
+    for (int item = 1; item <= ProblemNameCount; ++item) {
+        names += "\"" + std::to_string(item) + "\" <Enter> ";
+        std::string typed;
+        for (int i = 0; i < 10; ++i, ++code) {
+            if (code == 8 || code == 13)
+                ++code;
+            names += "<code " + std::to_string(code) + "> ";
+            typed += static_cast<char>(code);
+        }
+        typedNames.push_back(typed);
+        names += "\n";
+    }
+    std::string extended;
+    for (const char* key : ExtendedKeys) extended += std::string(key) + " ";
+    const std::string script =
+        "<Space> y\n"                                                      // Ann Lee signs in
+        "p 1 " + codesExcept({13, 27}) + extended + "\n"                   // the graph
+        "<Enter> 0 <Enter> 9 9 <Enter> <Enter> 3 <Enter> <Esc>\n"          // a level entry
+        "p 2 " + names +                                                   // twelve names
+        "p 3 " + codesExcept({'1', '2', '3', '4', 27}) +                   // the deletion screen
+        "3 \"Cy\" <Enter> \"Moss\" <Enter> y\n"                           // student 3 replaced
+        "<Esc> n y\n"                                                      // saved; Ann again
+        "p 4 " + codesExcept({27}) + "x <Esc>\n" +                         // sound, switched back on
+        (colour ? "p 5 " + codesExcept({27}) + "x <Esc>\np 6 " : std::string("p 5 ")) +
+        codesExcept({'1', '2', '3', '4', '5', '6', '7', 27}) + "1 <code 0> 7 <Esc> <Esc>\n"  // instructions
+        "p 3 4 \"Dee\" <Enter> \"Ray\" <Enter> y\n"                         // everyone deleted
+        "<Esc> y\n";                                                       // saved as the run ends
+    SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
+
+    StudentRecord original[StudentSlotCount];
+    startingRecords(Start::TwoWithAGap, 0, original);
+    const Bytes originalFile = robustness::storedFileOf(original);
+    robustness::writeBytes(path, originalFile);
+    testing_support::SessionOptions options;
+    options.adapter = adapter.name;
+    const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(testing_support::eventsOf(result, "end").empty()) << "the script ran out early";
+    const robustness::SaveWatch& saves = robustness::saveWatch();
+    ASSERT_EQ(saves.landed.size(), 2u);
+    EXPECT_TRUE(robustness::sameBytes(saves.landed[0], saves.expected[0]));
+    EXPECT_TRUE(robustness::sameBytes(saves.landed[1], saves.expected[1]));
+    EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, true, saves.landed[0]));
+    resetProgramState();
+    ASSERT_TRUE(loadRecords());
+    EXPECT_STREQ(state.records[0].firstName, "Dee");
+    EXPECT_STREQ(state.records[0].lastName, "Ray");
+    EXPECT_STREQ(state.records[1].firstName, "");
+    EXPECT_STREQ(state.records[2].firstName, "");
+    // The first save held Cy Moss in slot 2 and Ann's twelve names of raw codes, each ended by its
+    // tenth character.
+    StudentRecord first[StudentSlotCount];
+    uint8_t image[RecordsImageBytes];
+    std::copy(saves.images[0].begin(), saves.images[0].end(), image);
+    decodeRecords(image, first);
+    EXPECT_STREQ(first[2].firstName, "Cy");
+    for (int i = 0; i < ProblemNameCount; ++i) {
+        EXPECT_EQ(std::string(first[0].problemNames[i], 11), typedNames[i] + '\0') << "name " << i + 1;
+    }
+    // The marker ended on row 1 (Add): code 72 comes before 80, and the Up arrow before the Down.
+    EXPECT_EQ(first[0].categories[AddSlot].level, 3) << "the graph's level entry";
+}
+
 // A disk that takes no save: every flush of the new file fails with an I/O error. However the keys
 // fall, the run ends with the failed-save status or when its script runs out, and the file on disk is
 // the one it started with, with no temporary file beside it.
@@ -463,7 +579,10 @@ TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) 
         }
         EXPECT_TRUE(robustness::saveWatch().landed.empty());
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), originalFile));
-        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        // A failed save ends the run, so a run that tried one ended with its status; the backup was
+        // kept before the save's own write failed.
+        const bool tried = result.status == SaveFailureStatus;
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, tried, originalFile));
         if (HasFailure())
             return;
     }
