@@ -34,7 +34,7 @@ const char* const MenuPage =
 
 const char* const GettingStartedPage =
     "\n"
-    "                               GETTING STARTED\n"
+    "                                GETTING STARTED\n"
     "\n"
     "    Tallywhirl 1+2 is easy to use, but young children will need some\n"
     "    guidance at first. The program covers four broad areas:\n"
@@ -60,7 +60,7 @@ const char* const GettingStartedPage =
 const char* const RecordsPage =
     "\n"
     "\n"
-    "                                   RECORDS\n"
+    "                                    RECORDS\n"
     "\n"
     "    The program keeps track of each student's use. A student who correctly\n"
     "    completes at least three of four problems of a given type moves on to\n"
@@ -84,7 +84,7 @@ const char* const RecordsPage =
 const char* const LevelsPage =
     "\n"
     "\n"
-    "                             LEVELS OF DIFFICULTY\n"
+    "                              LEVELS OF DIFFICULTY\n"
     "\n"
     "    In each area a student works at a particular level. It is possible to\n"
     "    go down a level or levels (to repeat certain problems) or up (for\n"
@@ -105,7 +105,7 @@ const char* const LevelsPage =
 const char* const DeletingNamesPage =
     "\n"
     "\n"
-    "                                DELETING NAMES\n"
+    "                                 DELETING NAMES\n"
     "\n"
     "    The program prompts for up to three students' names and keeps records\n"
     "    for them. Students can be deleted (with a WARNING that their records\n"
@@ -125,7 +125,7 @@ const char* const DeletingNamesPage =
 const char* const ChangingNamesPage =
     "\n"
     "\n"
-    "                       CHANGING NAMES IN WORD PROBLEMS\n"
+    "                        CHANGING NAMES IN WORD PROBLEMS\n"
     "\n"
     "    Each word problem uses one or more names, which can be changed\n"
     "    (children may like to see the names of friends or acquaintances).\n"
@@ -143,7 +143,7 @@ const char* const ChangingNamesPage =
 const char* const SpeedPage =
     "\n"
     "\n"
-    "                                PROGRAM SPEED\n"
+    "                                 PROGRAM SPEED\n"
     "\n"
     "    Performance on the oldest (slowest) PCs and XTs may be sluggish. On XTs\n"
     "    use the fastest turbo setting, and set the turbo switch before loading\n"
@@ -157,7 +157,7 @@ const char* const SpeedPage =
 const char* const HelpPage =
     "\n"
     "\n"
-    "                         IF YOU NEED ADDITIONAL HELP\n"
+    "                          IF YOU NEED ADDITIONAL HELP\n"
     "\n"
     "    If a problem cannot be solved after carefully reading these\n"
     "    instructions and technical assistance is needed, please include all\n"
