@@ -125,7 +125,6 @@ void resetRecord(StudentRecord& record) {
     record.reserved2 = 100;
 }
 
-
 // ---- The backup kept beside the records file --------------------------------------------------------
 //
 // Before every save the file then on disk is kept under the backup name, so one regretted save (a
@@ -141,20 +140,22 @@ constexpr int MaximumInterrupts = 1000;
 constexpr size_t MaximumTempBaseLength = 200;
 
 struct BackupNames {
-    std::string source;     // the file whose content is kept (a symbolic link's target)
-    std::string directory;  // where the backup and its temporary names live
-    std::string linkName;   // the temporary name of a hard link
+    std::string source;       // the file whose content is kept (a symbolic link's target)
+    std::string directory;    // where the backup and its temporary names live
+    std::string linkName;     // the temporary name of a hard link
     std::string copyPattern;  // the mkstemp template of a temporary copy
 };
 
-int errorOr(int fallback) { return errno != 0 ? errno : fallback; }
+int errorOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 BackupNames backupNamesFor(const std::string& recordsFile, const std::string& backupFile) {
     BackupNames names;
     names.source = recordsFile;
     // Saving through a symbolic link replaces the file it points to; the backup keeps that file's
     // content, not a second link.
-    struct stat linkInfo{};
+    struct stat linkInfo {};
     if (::lstat(recordsFile.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         if (char* resolved = ::realpath(recordsFile.c_str(), nullptr)) {
             names.source = resolved;
@@ -164,7 +165,8 @@ BackupNames backupNamesFor(const std::string& recordsFile, const std::string& ba
     const size_t slash = backupFile.rfind('/');
     std::string base = slash == std::string::npos ? backupFile : backupFile.substr(slash + 1);
     names.directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : backupFile.substr(0, slash));
-    if (base.size() > MaximumTempBaseLength) base.resize(MaximumTempBaseLength);
+    if (base.size() > MaximumTempBaseLength)
+        base.resize(MaximumTempBaseLength);
     const std::string prefix = names.directory == "/" ? "/" : names.directory + "/";
     names.linkName = prefix + "." + base + ".link";
     names.copyPattern = prefix + "." + base + ".XXXXXX";
@@ -175,7 +177,8 @@ BackupNames backupNamesFor(const std::string& recordsFile, const std::string& ba
 int linkBackup(const BackupNames& names) {
     const pc::files::FileOps& ops = pc::files::fileOps();
     ops.unlink(names.linkName.c_str());  // left by a run that stopped half-way, if at all
-    if (ops.link(names.source.c_str(), names.linkName.c_str()) < 0) return errorOr(EIO);
+    if (ops.link(names.source.c_str(), names.linkName.c_str()) < 0)
+        return errorOr(EIO);
     return 0;
 }
 
@@ -183,7 +186,8 @@ int linkBackup(const BackupNames& names) {
 int copyBackup(const BackupNames& names, std::string& tempName) {
     const pc::files::FileOps& ops = pc::files::fileOps();
     std::vector<uint8_t> content;
-    if (pc::files::readFile(names.source.c_str(), MaximumFileBytesRead, content) != pc::files::FileResult::Ok) {
+    if (pc::files::readFile(names.source.c_str(), MaximumFileBytesRead, content) !=
+        pc::files::FileResult::Ok) {
         return pc::files::lastError() != 0 ? pc::files::lastError() : EIO;
     }
     tempName = names.copyPattern;
@@ -193,13 +197,15 @@ int copyBackup(const BackupNames& names, std::string& tempName) {
         return errorOr(EIO);
     }
     int error = 0;
-    struct stat info{};
-    if (::stat(names.source.c_str(), &info) == 0 && ops.setMode(fd, info.st_mode & 07777) < 0) error = errorOr(EIO);
+    struct stat info {};
+    if (::stat(names.source.c_str(), &info) == 0 && ops.setMode(fd, info.st_mode & 07777) < 0)
+        error = errorOr(EIO);
     size_t done = 0;
     int interrupts = 0;
     while (error == 0 && done < content.size()) {
         const ssize_t n = ops.write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        if (n < 0 && errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
         if (n <= 0 || static_cast<size_t>(n) > content.size() - done) {
             error = n < 0 ? errorOr(EIO) : (n == 0 ? ENOSPC : EIO);
             break;
@@ -208,19 +214,23 @@ int copyBackup(const BackupNames& names, std::string& tempName) {
     }
     interrupts = 0;
     while (error == 0 && ops.fsync(fd) < 0) {
-        if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        if (errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
         error = errorOr(EIO);
     }
-    if (ops.close(fd) < 0 && errno != EINTR && error == 0) error = errorOr(EIO);
+    if (ops.close(fd) < 0 && errno != EINTR && error == 0)
+        error = errorOr(EIO);
     return error;
 }
 
 // Keeps the file now on disk as backupFile; 0 when it was kept or there was nothing to keep, else the
 // errno of the step that failed (the old backup is then as it was, or the new one is already whole).
 int keepBackup(const std::string& recordsFile, const std::string& backupFile) {
-    struct stat info{};
-    if (::stat(recordsFile.c_str(), &info) != 0) return errno == ENOENT ? 0 : errorOr(EIO);
-    if (!S_ISREG(info.st_mode)) return 0;  // a device or pipe under the name has no content to keep
+    struct stat info {};
+    if (::stat(recordsFile.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errorOr(EIO);
+    if (!S_ISREG(info.st_mode))
+        return 0;  // a device or pipe under the name has no content to keep
     const pc::files::FileOps& ops = pc::files::fileOps();
     const BackupNames names = backupNamesFor(recordsFile, backupFile);
 
@@ -231,17 +241,20 @@ int keepBackup(const std::string& recordsFile, const std::string& backupFile) {
     } else {
         error = copyBackup(names, tempName);
     }
-    if (error == 0 && ops.rename(tempName.c_str(), backupFile.c_str()) < 0) error = errorOr(EIO);
+    if (error == 0 && ops.rename(tempName.c_str(), backupFile.c_str()) < 0)
+        error = errorOr(EIO);
     // A rename between two names of one file does nothing: the temporary name is removed either way.
     if (!tempName.empty()) {
         const int saved = errno;
         ops.unlink(tempName.c_str());
         errno = saved;
     }
-    if (error != 0) return error;
+    if (error != 0)
+        return error;
     int interrupts = 0;
     while (ops.fsyncDirectory(names.directory.c_str()) < 0) {
-        if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        if (errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
         return errorOr(EIO);
     }
     return 0;
@@ -292,7 +305,8 @@ std::string backupPathFor(const char* path) {
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = backup.rfind('.');
     // A dot that starts the name (".recs") or stands in a directory's name is no extension.
-    if (dot != std::string::npos && dot > nameStart) backup.resize(dot);
+    if (dot != std::string::npos && dot > nameStart)
+        backup.resize(dot);
     return backup + ".BAK";
 }
 
@@ -302,15 +316,16 @@ bool saveRecords() {
         const int error = keepBackup(recordsPath(), backup);
         traceRecords("backup", error == 0);
         if (error != 0) {
-            std::fprintf(stderr, "Could not keep %s as the backup %s: %s. The records are saved all the same.\n",
+            std::fprintf(stderr,
+                         "Could not keep %s as the backup %s: %s. The records are saved all the same.\n",
                          recordsPath(), backup.c_str(), std::strerror(error));
         }
     }
     uint8_t image[RecordsImageBytes];
     encodeRecords(state.records, image);
     std::vector<uint8_t> file = translateToFile(image);
-    bool ok = pc::files::writeFileSafely(recordsPath(), file.data(), file.size(), pc::files::WriteMode::Replace) ==
-              pc::files::FileResult::Ok;
+    bool ok = pc::files::writeFileSafely(recordsPath(), file.data(), file.size(),
+                                         pc::files::WriteMode::Replace) == pc::files::FileResult::Ok;
     traceRecords("save", ok);
     return ok;
 }

@@ -17,7 +17,9 @@ constexpr int LastRow = TrackedCategoryCount - 1;
 constexpr int LevelEntryBytes = 5;
 
 // Where the graph's texts stand on the bitmap font's baseline, row by row.
-int rowBaseline(int row) { return (row + 1) * state.unitY - state.unitY / 3; }
+int rowBaseline(int row) {
+    return (row + 1) * state.unitY - state.unitY / 3;
+}
 
 // The marker is a cell two blanks wide over the end of the row's label, where its level stands.
 int markerX(int blanksWidth) {
@@ -46,7 +48,8 @@ void drawLabels() {
     for (int i = 0; i < TrackedCategoryCount; ++i) {
         SkillCategory& category = record.categories[i];
         const auto maximum = static_cast<uint16_t>(CategoryMaximumLevels[i]);
-        if (category.level > maximum) category.level = maximum;
+        if (category.level > maximum)
+            category.level = maximum;
         char label[32];
         std::snprintf(label, sizeof label, "%s %u", CategoryNames[i], static_cast<unsigned>(category.level));
         pc::outtextxy(state.unitX - state.unitX / 20, rowBaseline(i), label);
@@ -69,7 +72,8 @@ void drawBars(int blanksWidth) {
         // its count still fits beside it.
         const int longest = state.maxX - blanksWidth - pc::textwidth(count) / 2 - unitX;
         int length = attempted * band.pixelsPerProblem;
-        if (length > longest) length = longest > 0 ? longest : 0;
+        if (length > longest)
+            length = longest > 0 ? longest : 0;
         const int right = unitX + length;
         setColourIfColourMode(58);
         pc::bar(unitX, i * unitY + unitY / 3, right, rowBaseline(i));
@@ -130,8 +134,10 @@ void changeLevel(int row, int blanksWidth) {
 }  // namespace
 
 BarBand barBandFor(int attempted, int unitX) {
-    if (attempted > 150) return BarBand{pc::BkSlashFill, unitX / 140};
-    if (attempted > 80) return BarBand{pc::SlashFill, unitX / 68};
+    if (attempted > 150)
+        return BarBand{pc::BkSlashFill, unitX / 140};
+    if (attempted > 80)
+        return BarBand{pc::SlashFill, unitX / 68};
     return BarBand{pc::XHatchFill, unitX / 34};
 }
 
@@ -164,7 +170,8 @@ void runActivityGraph() {
     invertMarker(row, blanksWidth);
     for (;;) {
         const int key = pc::getch();
-        if (key == KeyEsc) return;
+        if (key == KeyEsc)
+            return;
         if (key == ScanDown && row < LastRow) {
             invertMarker(row, blanksWidth);
             ++row;

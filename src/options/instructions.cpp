@@ -188,7 +188,8 @@ void showPage(const char* page) {
         while (*end != '\0' && *end != '\n') ++end;
         char text[96] = {};
         int length = static_cast<int>(end - line);
-        if (length > static_cast<int>(sizeof text) - 1) length = static_cast<int>(sizeof text) - 1;
+        if (length > static_cast<int>(sizeof text) - 1)
+            length = static_cast<int>(sizeof text) - 1;
         for (int i = 0; i < length; ++i) text[i] = line[i];
         pc::cputs(text);
         pc::cputs("\r\n");
@@ -199,8 +200,10 @@ void showPage(const char* page) {
 }  // namespace
 
 const char* instructionPage(int page) {
-    if (page == 0) return MenuPage;
-    if (page >= 1 && page <= TopicCount) return TopicPages[page - 1];
+    if (page == 0)
+        return MenuPage;
+    if (page >= 1 && page <= TopicCount)
+        return TopicPages[page - 1];
     return nullptr;
 }
 
@@ -208,7 +211,8 @@ void showInstructions() {
     showPage(MenuPage);
     for (;;) {
         const int key = pc::getch();
-        if (key == KeyEsc) return;
+        if (key == KeyEsc)
+            return;
         if (key >= '1' && key < '1' + TopicCount) {
             showPage(TopicPages[key - '1']);
             pc::getch();

@@ -59,15 +59,16 @@ void drawListScreen(ListKind kind) {
     }
     setTextScale(3);
     state.unitX = word(maxX / 7 * 4);
-    const char* title = kind == ListKind::WordProblemNames ? "<-- Current Word Problem Names"
-                                                           : "<-- Current Students' Names";
+    const char* title =
+        kind == ListKind::WordProblemNames ? "<-- Current Word Problem Names" : "<-- Current Students' Names";
     pc::outtextxy(state.unitX / 2 + state.unitX / 7, state.unitY, title);
 }
 
 // A name typed as nothing, or as blanks only (Backspace leaves blanks), is no name.
 bool blankEntry(const char* entry) {
     for (const char* c = entry; *c != '\0'; ++c) {
-        if (*c != ' ') return false;
+        if (*c != ' ')
+            return false;
     }
     return true;
 }
@@ -101,7 +102,8 @@ void editWordProblemNames() {
         blinkQuestionMark(unitX + unitX / 10, unitY * 9);
         readText(unitX + unitX / 10, unitY * 9, 3, ItemNumberMaxLen, entry);
         const int item = word(static_cast<int>(pc::atol(entry)));
-        if (item < 1 || item > ProblemNameCount) break;
+        if (item < 1 || item > ProblemNameCount)
+            break;
 
         clearBox(unitX + unitX / 20, unitY * 8, maxX, unitY * 9);
         pc::settextjustify(pc::LeftText, pc::BottomText);
@@ -110,11 +112,13 @@ void editWordProblemNames() {
         blinkQuestionMark(unitX + unitX / 5, unitY * 9);
         readText(unitX + unitX / 5, unitY * 9, 3, NewNameMaxLen, entry);
         clearBox(unitX - unitX / 12, unitY * 10, maxX, unitY * 11);
-        if (blankEntry(entry)) continue;  // the name stays as it was
+        if (blankEntry(entry))
+            continue;  // the name stays as it was
 
         state.unitX = word(maxX / 15);
         unitX = state.unitX;
-        clearBox(maxX / 28 + unitX, item * unitY - unitY / 2 - unitY / 8, maxX / 3 + unitX, item * unitY + unitY / 3);
+        clearBox(maxX / 28 + unitX, item * unitY - unitY / 2 - unitY / 8, maxX / 3 + unitX,
+                 item * unitY + unitY / 3);
         pc::settextjustify(pc::LeftText, pc::BottomText);
         copyName(currentRecord().problemNames[item - 1], entry);
         pc::outtextxy(maxX / 20 + unitX, item * unitY, entry);

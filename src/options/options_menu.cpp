@@ -15,18 +15,20 @@ namespace {
 
 // The six entries of a colour adapter; the other adapters show the first four and "5) Instructions".
 const char* const ColourMenuEntries[] = {
-    "1) Activity Graph",       "2) Change Word Problem Names", "3) Delete Student Names",
-    "4) Sound On/Off",         "5) Color/Mono Switch",         "6) Instructions",
+    "1) Activity Graph", "2) Change Word Problem Names", "3) Delete Student Names",
+    "4) Sound On/Off",   "5) Color/Mono Switch",         "6) Instructions",
 };
 const char* const OtherInstructionsEntry = "5) Instructions";
 
-bool colourAdapter() { return state.detectedColourMode == 1; }
+bool colourAdapter() {
+    return state.detectedColourMode == 1;
+}
 
 // The entries stand one and a half units apart from unitY x 2 on.
 int entryY(int index) {
     int unitY = state.unitY;
-    const int rows[] = {unitY * 2,           unitY * 3 + unitY / 2, unitY * 5,
-                        unitY * 6 + unitY / 2, unitY * 8,             unitY * 9 + unitY / 2};
+    const int rows[] = {unitY * 2, unitY * 3 + unitY / 2, unitY * 5, unitY * 6 + unitY / 2,
+                        unitY * 8, unitY * 9 + unitY / 2};
     return rows[index];
 }
 
@@ -72,7 +74,9 @@ void drawSwitchHint() {
     pc::outtextxy(state.maxX / 2, state.maxY / 10 * 7, "(Space-bar to switch, ESC to exit)");
 }
 
-void drawStateWord(const char* text) { drawBoldText(state.maxX / 2, state.maxY / 2, 0, text); }
+void drawStateWord(const char* text) {
+    drawBoldText(state.maxX / 2, state.maxY / 2, 0, text);
+}
 
 void eraseStateWord(const char* text) {
     pc::setcolor(0);
@@ -80,10 +84,14 @@ void eraseStateWord(const char* text) {
     pc::setcolor(state.foregroundColour);
 }
 
-const char* soundWord() { return state.soundOn == 1 ? "ON" : "OFF"; }
+const char* soundWord() {
+    return state.soundOn == 1 ? "ON" : "OFF";
+}
 
 // The screens leave the words' colours behind; the screen that follows draws in foregroundColour.
-void leaveSwitch() { pc::setcolor(state.foregroundColour); }
+void leaveSwitch() {
+    pc::setcolor(state.foregroundColour);
+}
 
 }  // namespace
 
@@ -115,7 +123,8 @@ void runOptionsMenu() {
             }
             break;
         case '6':
-            if (colourAdapter()) runInstructions(graphicsMode);
+            if (colourAdapter())
+                runInstructions(graphicsMode);
             break;
         default:
             break;

@@ -1,9 +1,8 @@
 // The backup every save keeps of the records file it replaces: its name, its content, the copy made
 // where no hard link can be had, and a failed backup that is reported and lets the save go on.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,15 +38,18 @@ std::vector<std::string> sortedEntries(const std::string& directory) {
 }
 
 ino_t inodeOf(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 TEST(RecordsBackupName, TheExtensionIsReplacedByBak) {
     const std::pair<const char*, const char*> cases[] = {
-        {"TW12RECS.DAT", "TW12RECS.BAK"},     {"/home/ann/recs.dat", "/home/ann/recs.BAK"},
-        {"school.v2/records", "school.v2/records.BAK"}, {"./.records", "./.records.BAK"},
-        {"a/b.c.dat", "a/b.c.BAK"},           {"plain", "plain.BAK"},
+        {"TW12RECS.DAT", "TW12RECS.BAK"},
+        {"/home/ann/recs.dat", "/home/ann/recs.BAK"},
+        {"school.v2/records", "school.v2/records.BAK"},
+        {"./.records", "./.records.BAK"},
+        {"a/b.c.dat", "a/b.c.BAK"},
+        {"plain", "plain.BAK"},
         {"old.BAK", "old.BAK"},
     };
     for (const auto& [path, backup] : cases) EXPECT_EQ(backupPathFor(path), backup) << path;
@@ -100,7 +102,7 @@ TEST_F(RecordsBackup, WithoutHardLinksTheBackupIsACopyWithTheFilesPermissions) {
     ASSERT_TRUE(saveRecords());
     EXPECT_EQ(readBytes(path), fileOfRecords());
     EXPECT_EQ(readBytes(backup()), old);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(backup().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(sortedEntries(directory), (std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"}));
@@ -153,7 +155,7 @@ TEST_F(RecordsBackup, ThroughASymbolicLinkTheBackupHoldsTheFilesContent) {
     ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
     setRecordsPath(link.c_str());
     ASSERT_TRUE(saveRecords());
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::lstat((directory + "/class.BAK").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(readBytes(directory + "/class.BAK"), old);

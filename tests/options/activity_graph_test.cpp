@@ -27,7 +27,9 @@ constexpr int UnitY = 39;
 constexpr int Blanks = 16;
 constexpr const char* Prompt = "Press Enter to change level.";
 
-int baseline(int row) { return (row + 1) * UnitY - UnitY / 3; }
+int baseline(int row) {
+    return (row + 1) * UnitY - UnitY / 3;
+}
 
 SessionResult runGraph(const std::string& keys, const std::function<void()>& setup = {}) {
     return runOptions(keys, runActivityGraph, "vga", setup);
@@ -35,16 +37,19 @@ SessionResult runGraph(const std::string& keys, const std::function<void()>& set
 
 const TraceEvent* findText(const SessionResult& result, const std::string& s) {
     for (const TraceEvent& e : result.trace) {
-        if (e.ev == "text" && e.text.at("s") == s) return &e;
+        if (e.ev == "text" && e.text.at("s") == s)
+            return &e;
     }
     return nullptr;
 }
 
-int rowMiddle(int row) { return row * UnitY + UnitY / 2; }
+int rowMiddle(int row) {
+    return row * UnitY + UnitY / 2;
+}
 
 int pixel(const SessionResult& result, int x, int y) {
-    return result.frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(result.frame.width) +
-                               static_cast<size_t>(x)];
+    return result.frame
+        .pixels[static_cast<size_t>(y) * static_cast<size_t>(result.frame.width) + static_cast<size_t>(x)];
 }
 
 TEST(ActivityGraph, LevelsAboveTheirMaximumAreShownAndStoredAsTheMaximumEvenWhenLeftAtOnce) {
@@ -58,9 +63,9 @@ TEST(ActivityGraph, LevelsAboveTheirMaximumAreShownAndStoredAsTheMaximumEvenWhen
     EXPECT_EQ(currentRecord().categories[AddSlot].level, 9);
     EXPECT_EQ(currentRecord().categories[CountingSlot].level, 0);
     // Bitmap-font labels, right-justified against the axis on each row's baseline.
-    const char* const labels[] = {"Counting 0",     "Add 9",         "Subtract 1",
-                                  "Multiply 1",     "More or Less 1", "Tell Time 4",
-                                  "Word Problems + 1", "Word Problems - 1", "Word Problems x 1"};
+    const char* const labels[] = {"Counting 0",       "Add 9",       "Subtract 1",        "Multiply 1",
+                                  "More or Less 1",   "Tell Time 4", "Word Problems + 1", "Word Problems - 1",
+                                  "Word Problems x 1"};
     for (int row = 0; row < 9; ++row) {
         SCOPED_TRACE(labels[row]);
         const TraceEvent* label = findText(result, labels[row]);
@@ -85,7 +90,8 @@ TEST(ActivityGraph, ACategoryNeverPlayedShowsNoneYetJustRightOfTheAxis) {
     const SessionResult result = runGraph("<Esc>");
     int noneYet = 0;
     for (const TraceEvent& e : eventsOf(result, "text")) {
-        if (e.text.at("s") != "none yet") continue;
+        if (e.text.at("s") != "none yet")
+            continue;
         EXPECT_EQ(e.number.at("x"), Axis + Axis / 4);
         EXPECT_EQ(e.number.at("y"), baseline(noneYet));
         EXPECT_EQ(e.number.at("hj"), 1);
@@ -110,10 +116,14 @@ TEST(ActivityGraph, EachBandHasItsOwnScaleAndFillPattern) {
         int pattern;
     };
     // Exactly 80 is drawn like 79, in the first band.
-    const Band bands[] = {{79, 316, pc::XHatchFill}, {80, 320, pc::XHatchFill}, {81, 162, pc::SlashFill},
-                          {151, 151, pc::BkSlashFill}, {7, 28, pc::XHatchFill}};
+    const Band bands[] = {{79, 316, pc::XHatchFill},
+                          {80, 320, pc::XHatchFill},
+                          {81, 162, pc::SlashFill},
+                          {151, 151, pc::BkSlashFill},
+                          {7, 28, pc::XHatchFill}};
     const SessionResult result = runGraph("<Esc>", [&] {
-        for (int i = 0; i < 5; ++i) currentRecord().categories[i].attempted = static_cast<uint16_t>(bands[i].attempted);
+        for (int i = 0; i < 5; ++i)
+            currentRecord().categories[i].attempted = static_cast<uint16_t>(bands[i].attempted);
     });
     for (int i = 0; i < 5; ++i) {
         const Band& band = bands[i];
@@ -204,7 +214,8 @@ TEST(ActivityGraph, EveryKeyButEscRedrawsThePromptAndAnExtendedKeysZeroDoesNothi
     const SessionResult result = runGraph("<F1> <Up> x <Esc>");
     EXPECT_EQ(countText(result, Prompt), 5);
     for (const TraceEvent& e : eventsOf(result, "text")) {
-        if (e.text.at("s") != Prompt) continue;
+        if (e.text.at("s") != Prompt)
+            continue;
         EXPECT_EQ(e.number.at("x"), 639 / 6 * 4);
         EXPECT_EQ(e.number.at("y"), UnitY * 10 + UnitY / 4);
     }
@@ -220,7 +231,8 @@ TEST(ActivityGraph, EveryKeyButEscRedrawsThePromptAndAnExtendedKeysZeroDoesNothi
 }
 
 TEST(ActivityGraph, HugeCountsKeepTheirBarAndCountOnTheScreen) {
-    const SessionResult result = runGraph("<Esc>", [] { currentRecord().categories[AddSlot].attempted = 65535; });
+    const SessionResult result =
+        runGraph("<Esc>", [] { currentRecord().categories[AddSlot].attempted = 65535; });
     const TraceEvent* count = findText(result, "65535");
     ASSERT_NE(count, nullptr);
     // Five characters of the 8-pixel bitmap font, centred.

@@ -50,7 +50,8 @@ int pagesShown(const SessionResult& result, const std::string& title) {
     const std::string line = std::string((80 - title.size()) / 2, ' ') + title;
     const std::string menuLine = std::string(13, ' ') + title;
     int n = 0;
-    for (const auto& e : eventsOf(result, "console")) n += e.text.at("s") == line || e.text.at("s") == menuLine ? 1 : 0;
+    for (const auto& e : eventsOf(result, "console"))
+        n += e.text.at("s") == line || e.text.at("s") == menuLine ? 1 : 0;
     return n;
 }
 
@@ -59,10 +60,14 @@ TEST(InstructionPages, TheMenuPageListsTheSevenTopics) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(trimmedRow(result.text, 0), std::string(13, ' ') + "INSTRUCTIONS FOR PARENTS AND TEACHERS");
     EXPECT_EQ(trimmedRow(result.text, 1), "");
-    EXPECT_EQ(trimmedRow(result.text, 6), std::string(8, ' ') + "The Num Lock key must be ON if the number key pad is used!");
-    const char* const topics[] = {"1.)  GETTING STARTED",     "2.)  RECORDS",
-                                  "3.)  LEVELS OF DIFFICULTY", "4.)  DELETING NAMES",
-                                  "5.)  CHANGING NAMES IN WORD PROBLEMS", "6.)  PROGRAM SPEED",
+    EXPECT_EQ(trimmedRow(result.text, 6),
+              std::string(8, ' ') + "The Num Lock key must be ON if the number key pad is used!");
+    const char* const topics[] = {"1.)  GETTING STARTED",
+                                  "2.)  RECORDS",
+                                  "3.)  LEVELS OF DIFFICULTY",
+                                  "4.)  DELETING NAMES",
+                                  "5.)  CHANGING NAMES IN WORD PROBLEMS",
+                                  "6.)  PROGRAM SPEED",
                                   "7.)  IF YOU NEED ADDITIONAL HELP"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(trimmedRow(result.text, 8 + 2 * i), std::string(4, ' ') + topics[i]);
@@ -72,8 +77,13 @@ TEST(InstructionPages, TheMenuPageListsTheSevenTopics) {
 }
 
 TEST(InstructionPages, EveryTopicPageHasTheSameFrameAndFitsTheScreen) {
-    const char* const titles[] = {"GETTING STARTED", "RECORDS", "LEVELS OF DIFFICULTY", "DELETING NAMES",
-                                  "CHANGING NAMES IN WORD PROBLEMS", "PROGRAM SPEED", "IF YOU NEED ADDITIONAL HELP"};
+    const char* const titles[] = {"GETTING STARTED",
+                                  "RECORDS",
+                                  "LEVELS OF DIFFICULTY",
+                                  "DELETING NAMES",
+                                  "CHANGING NAMES IN WORD PROBLEMS",
+                                  "PROGRAM SPEED",
+                                  "IF YOU NEED ADDITIONAL HELP"};
     for (int page = 1; page <= 7; ++page) {
         SCOPED_TRACE(titles[page - 1]);
         const std::vector<std::string> lines = linesOf(instructionPage(page));
@@ -100,7 +110,9 @@ TEST(InstructionPages, EveryTopicPageHasTheSameFrameAndFitsTheScreen) {
         EXPECT_LE(trailing, 7);
         for (size_t i = at + 2; i <= end; ++i) {
             EXPECT_LT(lines[i].size(), 80u) << lines[i];
-            if (!lines[i].empty()) EXPECT_EQ(lines[i].rfind("    ", 0), 0u) << lines[i];
+            if (!lines[i].empty()) {
+                EXPECT_EQ(lines[i].rfind("    ", 0), 0u) << lines[i];
+            }
         }
     }
     for (int page = 0; page <= 7; ++page) {
@@ -110,14 +122,16 @@ TEST(InstructionPages, EveryTopicPageHasTheSameFrameAndFitsTheScreen) {
     // The product and its records file by their names.
     EXPECT_NE(std::string(instructionPage(1)).find("Tallywhirl 1+2"), std::string::npos);
     EXPECT_NE(std::string(instructionPage(2)).find("TW12RECS.DAT"), std::string::npos);
-    EXPECT_NE(std::string(instructionPage(5)).find("You can use UP TO 10 CHARACTERS for each name."), std::string::npos);
+    EXPECT_NE(std::string(instructionPage(5)).find("You can use UP TO 10 CHARACTERS for each name."),
+              std::string::npos);
 }
 
 TEST(InstructionPages, ADigitShowsItsPageAnyKeyBringsTheMenuBackAndEscLeaves) {
     const SessionResult page = runInstructions("2");
     // The script runs out on the page: it is on the screen, as written, from the top row.
     const std::vector<std::string> lines = linesOf(instructionPage(2));
-    for (size_t row = 0; row < lines.size(); ++row) EXPECT_EQ(trimmedRow(page.text, static_cast<int>(row)), lines[row]);
+    for (size_t row = 0; row < lines.size(); ++row)
+        EXPECT_EQ(trimmedRow(page.text, static_cast<int>(row)), lines[row]);
 
     const SessionResult back = runInstructions("2 <Esc> <Esc>");
     EXPECT_EQ(back.status, 0);
@@ -130,7 +144,8 @@ TEST(InstructionPages, ADigitShowsItsPageAnyKeyBringsTheMenuBackAndEscLeaves) {
     const SessionResult all = runInstructions("1 x 2 <Enter> 3 <Space> 4 7 5 <F1> 6 0 7 <Esc> <Esc>");
     EXPECT_EQ(all.status, 0);
     EXPECT_TRUE(eventsOf(all, "end").empty());
-    EXPECT_EQ(pagesShown(all, "INSTRUCTIONS FOR PARENTS AND TEACHERS"), 8);  // at the start and after each page
+    EXPECT_EQ(pagesShown(all, "INSTRUCTIONS FOR PARENTS AND TEACHERS"),
+              8);  // at the start and after each page
     EXPECT_EQ(pagesShown(all, "PROGRAM SPEED"), 1);
 }
 

@@ -23,7 +23,7 @@ using testing_support::TraceEvent;
 
 namespace {
 
-const char* const ResetNames[ProblemNameCount] = {"Susan", "Brian", "James", "Jacob", "Taryn", "Maya",
+const char* const ResetNames[ProblemNameCount] = {"Susan", "Brian", "James", "Jacob",  "Taryn", "Maya",
                                                   "John",  "Nicky", "Sarah", "Kristy", "Jessa", "Peter"};
 
 SessionResult editNames(const std::string& keys, const std::function<void()>& setup = {}) {
@@ -44,18 +44,20 @@ std::vector<uint8_t> imageNow() {
 TEST(WordProblemNames, TheListAndThePromptsStandInTheirColumns) {
     const SessionResult result = editNames("<Enter>");
     // VGA: the list at maxX / 16 = 39 on lines maxY / 12 = 39 apart; the prompts at maxX / 7 x 4 = 364.
-    expectPlacedTexts(eventsOf(result, "text"), {
-                                                    {"1) Susan", 39, 39, 63, 3, 1, 0, 0},
-                                                    {"12) Peter", 39, 468, 63, 3, 1, 0, 0},
-                                                    {"<-- Current Word Problem Names", 234, 39, 63, 3, 1, 0, 0},
-                                                    {"Enter number of", 364, 156, 63, 3, 1, 0, 0},
-                                                    {"<Enter> to quit:", 364, 273, 63, 3, 1, 0, 0},
-                                                    {">", 319, 351, 63, 3, 1, 0, 0},
-                                                });
+    expectPlacedTexts(eventsOf(result, "text"),
+                      {
+                          {"1) Susan", 39, 39, 63, 3, 1, 0, 0},
+                          {"12) Peter", 39, 468, 63, 3, 1, 0, 0},
+                          {"<-- Current Word Problem Names", 234, 39, 63, 3, 1, 0, 0},
+                          {"Enter number of", 364, 156, 63, 3, 1, 0, 0},
+                          {"<Enter> to quit:", 364, 273, 63, 3, 1, 0, 0},
+                          {">", 319, 351, 63, 3, 1, 0, 0},
+                      });
 }
 
 TEST(WordProblemNames, ZeroThirteenOrEnterAloneEndTheEditorAtOnce) {
-    for (const char* keys : {"0 <Enter> 1 <Enter>", "\"13\" <Enter> 1 <Enter>", "<Enter> 1 <Enter>", "x <Enter> 1"}) {
+    for (const char* keys :
+         {"0 <Enter> 1 <Enter>", "\"13\" <Enter> 1 <Enter>", "<Enter> 1 <Enter>", "x <Enter> 1"}) {
         SCOPED_TRACE(keys);
         const SessionResult result = editNames(keys);
         EXPECT_EQ(result.status, 0);
@@ -66,7 +68,8 @@ TEST(WordProblemNames, ZeroThirteenOrEnterAloneEndTheEditorAtOnce) {
 
 TEST(WordProblemNames, TwelveChangesAtMostThenTheEditorEnds) {
     std::string keys;
-    for (int item = 1; item <= 12; ++item) keys += "\"" + std::to_string(item) + "\" <Enter> \"N" + std::to_string(item) + "\" <Enter> ";
+    for (int item = 1; item <= 12; ++item)
+        keys += "\"" + std::to_string(item) + "\" <Enter> \"N" + std::to_string(item) + "\" <Enter> ";
     const SessionResult result = editNames(keys + "1 <Enter> \"Late\" <Enter>");
     EXPECT_EQ(result.status, 0);
     for (int i = 0; i < ProblemNameCount; ++i) EXPECT_EQ(nameOf(0, i), "N" + std::to_string(i + 1));
@@ -85,7 +88,8 @@ TEST(WordProblemNames, ATenCharacterNameEndsByItselfAndIsShownOnItsLine) {
     // Drawn on list line 3 at maxX / 20 + maxX / 15, in the entry's fixed size 3.
     bool shown = false;
     for (const TraceEvent& e : eventsOf(result, "text")) {
-        if (e.text.at("s") != "Abcdefghij" || e.number.at("x") != 31 + 42) continue;
+        if (e.text.at("s") != "Abcdefghij" || e.number.at("x") != 31 + 42)
+            continue;
         shown = true;
         EXPECT_EQ(e.number.at("y"), 3 * 39);
         EXPECT_EQ(e.number.at("hj"), 0);
@@ -95,7 +99,8 @@ TEST(WordProblemNames, ATenCharacterNameEndsByItselfAndIsShownOnItsLine) {
 }
 
 TEST(WordProblemNames, AnEmptyOrBlankNewNameKeepsTheOldOneAndTheItemNumberIsNeverStored) {
-    const SessionResult result = editNames("7 <Enter> <Enter> 2 <Enter> <Space> <Backspace> <Enter> 5 <Enter> \"Zed\" <Enter> <Enter>");
+    const SessionResult result = editNames(
+        "7 <Enter> <Enter> 2 <Enter> <Space> <Backspace> <Enter> 5 <Enter> \"Zed\" <Enter> <Enter>");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(nameOf(0, 6), "John");
     EXPECT_EQ(nameOf(0, 1), "Brian");
@@ -127,7 +132,9 @@ void annAndBo() {
     state.records[2].categories[AddSlot] = SkillCategory{3, 10, 12};
 }
 
-SessionResult deleteWith(const std::string& keys) { return runOptions(keys, deleteStudents, "vga", annAndBo); }
+SessionResult deleteWith(const std::string& keys) {
+    return runOptions(keys, deleteStudents, "vga", annAndBo);
+}
 
 TEST(DeleteStudents, TheListShowsEachStudentAndAFreeSlotByItsNumberOnly) {
     const SessionResult result = deleteWith("<Esc>");

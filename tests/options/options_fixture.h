@@ -40,7 +40,8 @@ inline testing_support::SessionResult runOptions(const std::string& keys, const 
             pc::settextjustify(pc::CenterText, pc::VCenterText);
             pc::setcolor(state.foregroundColour);
             signInAnnLee();
-            if (setup) setup();
+            if (setup)
+                setup();
             body();
             return 0;
         },

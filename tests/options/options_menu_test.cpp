@@ -33,11 +33,14 @@ SessionResult runMenu(const std::string& keys, const char* adapter = "vga") {
     return runOptions(keys, runOptionsMenu, adapter);
 }
 
-std::vector<TraceEvent> textsOf(const SessionResult& result) { return eventsOf(result, "text"); }
+std::vector<TraceEvent> textsOf(const SessionResult& result) {
+    return eventsOf(result, "text");
+}
 
 bool onTextScreen(const SessionResult& result, const std::string& text) {
     for (const TraceEvent& e : eventsOf(result, "console")) {
-        if (e.text.at("s").find(text) != std::string::npos) return true;
+        if (e.text.at("s").find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
@@ -46,7 +49,8 @@ bool onTextScreen(const SessionResult& result, const std::string& text) {
 std::vector<std::string> modeSwitches(const SessionResult& result) {
     std::vector<std::string> switches;
     for (const TraceEvent& e : eventsOf(result, "mode")) switches.push_back(e.text.at("to"));
-    if (!switches.empty() && switches.front() == "graphics") switches.erase(switches.begin());
+    if (!switches.empty() && switches.front() == "graphics")
+        switches.erase(switches.begin());
     return switches;
 }
 
@@ -150,7 +154,8 @@ std::vector<std::pair<std::string, int>> stateWords(const SessionResult& result)
     const std::vector<TraceEvent> texts = textsOf(result);
     for (size_t i = 0; i < texts.size(); i += 1) {
         const std::string& s = texts[i].text.at("s");
-        if (s != "ON" && s != "OFF" && s != "Color" && s != "MONO") continue;
+        if (s != "ON" && s != "OFF" && s != "Color" && s != "MONO")
+            continue;
         words.push_back({s, static_cast<int>(texts[i].number.at("colour"))});
         i += 3;  // the other strokes of the bold word
     }
@@ -172,8 +177,8 @@ TEST(SoundSwitch, AnyKeySwitchesTwiceIsBackAndEscLeaves) {
     EXPECT_EQ(stateWords(twice), (std::vector<std::pair<std::string, int>>{
                                      {"ON", 60}, {"ON", 0}, {"OFF", 63}, {"OFF", 0}, {"ON", 60}}));
     // Opened with sound off, it shows OFF in 63 and the first key turns it on.
-    const SessionResult fromOff = runOptions(
-        "<Enter> <Esc>", runSoundSwitch, "vga", [] { state.soundOn = 0; });
+    const SessionResult fromOff =
+        runOptions("<Enter> <Esc>", runSoundSwitch, "vga", [] { state.soundOn = 0; });
     EXPECT_EQ(state.soundOn, 1);
     EXPECT_EQ(stateWords(fromOff),
               (std::vector<std::pair<std::string, int>>{{"OFF", 63}, {"OFF", 0}, {"ON", 60}}));
@@ -221,7 +226,8 @@ TEST(ColourSwitch, MonochromeDrawsHatchedFramesAndPraiseInTheForegroundUntilSwit
     });
     EXPECT_EQ(state.colourMode, 0);
     EXPECT_EQ(state.foregroundColour, 63);
-    EXPECT_EQ(stateWords(mono), (std::vector<std::pair<std::string, int>>{{"Color", 59}, {"Color", 0}, {"MONO", 63}}));
+    EXPECT_EQ(stateWords(mono),
+              (std::vector<std::pair<std::string, int>>{{"Color", 59}, {"Color", 0}, {"MONO", 63}}));
     // The frame is hatched in the foreground colour (63 shows as 15), not solid light blue.
     const int area = 291 * 5;
     EXPECT_EQ(firstFrameBorder(mono, 9), 0);
@@ -229,7 +235,9 @@ TEST(ColourSwitch, MonochromeDrawsHatchedFramesAndPraiseInTheForegroundUntilSwit
     EXPECT_LT(firstFrameBorder(mono, 15), area);
     // The menu's big digits come out in the foreground colour.
     for (const TraceEvent& e : textsOf(mono)) {
-        if (e.text.at("s") == "1" || e.text.at("s") == "4") EXPECT_EQ(e.number.at("colour"), 63) << e.raw;
+        if (e.text.at("s") == "1" || e.text.at("s") == "4") {
+            EXPECT_EQ(e.number.at("colour"), 63) << e.raw;
+        }
     }
 
     // Praise after the switch: every stroke in the foreground colour or erasing in 0.
@@ -266,7 +274,8 @@ TEST(ColourSwitch, TheSwitchToMonochromeTakesTheAdaptersStartUpForeground) {
     const SessionResult fromMono =
         runOptions("x <Esc>", runColourSwitch, "vga", [] { state.colourMode = 0; });
     EXPECT_EQ(state.colourMode, 1);
-    EXPECT_EQ(stateWords(fromMono), (std::vector<std::pair<std::string, int>>{{"MONO", 63}, {"MONO", 0}, {"Color", 59}}));
+    EXPECT_EQ(stateWords(fromMono),
+              (std::vector<std::pair<std::string, int>>{{"MONO", 63}, {"MONO", 0}, {"Color", 59}}));
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/startup_fixture.h"
 #include "core/program_state.h"
 #include "core/startup.h"
+#include "core/startup_fixture.h"
 #include "support/files.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
@@ -46,8 +46,10 @@ TEST_F(OptionsSession, GraphNamesSoundDeletionAndInstructionsReachTheRecordsFile
     bool gettingStarted = false;
     bool deletingNames = false;
     for (const TraceEvent& e : eventsOf(result, "console")) {
-        gettingStarted = gettingStarted || e.text.at("s").find("                GETTING STARTED") != std::string::npos;
-        deletingNames = deletingNames || e.text.at("s").find("                DELETING NAMES") != std::string::npos;
+        gettingStarted =
+            gettingStarted || e.text.at("s").find("                GETTING STARTED") != std::string::npos;
+        deletingNames =
+            deletingNames || e.text.at("s").find("                DELETING NAMES") != std::string::npos;
     }
     EXPECT_TRUE(gettingStarted);
     EXPECT_TRUE(deletingNames);
@@ -55,7 +57,8 @@ TEST_F(OptionsSession, GraphNamesSoundDeletionAndInstructionsReachTheRecordsFile
     size_t switched = result.trace.size();
     for (size_t i = 0; i < result.trace.size(); ++i) {
         const TraceEvent& e = result.trace[i];
-        if (e.ev == "text" && e.text.at("s") == "OFF" && e.number.at("colour") != 0) switched = std::min(switched, i);
+        if (e.ev == "text" && e.text.at("s") == "OFF" && e.number.at("colour") != 0)
+            switched = std::min(switched, i);
     }
     ASSERT_LT(switched, result.trace.size());
     for (size_t i = switched; i < result.trace.size(); ++i) EXPECT_NE(result.trace[i].ev, "sound") << i;

@@ -27,10 +27,13 @@ struct CutPlan {
 CutPlan plan;
 
 void step() {
-    if (++plan.steps == plan.cutBefore) throw Cut{};
+    if (++plan.steps == plan.cutBefore)
+        throw Cut{};
 }
 
-const pc::files::FileOps& real() { return pc::files::systemFileOps(); }
+const pc::files::FileOps& real() {
+    return pc::files::systemFileOps();
+}
 
 void installCuts() {
     pc::files::FileOps& ops = pc::files::fileOps();
@@ -92,7 +95,8 @@ TEST_F(RobustnessBackupCutOff, EveryStepLeavesWholeFilesAndTheNextSaveKeepsItsBa
                 const Bytes oldFile = robustness::storedFileOf(state.records);
                 robustness::writeBytes(path, oldFile);
                 const Bytes oldBackup{'o', 'l', 'd'};
-                if (hadBackup) robustness::writeBytes(backup, oldBackup);
+                if (hadBackup)
+                    robustness::writeBytes(backup, oldBackup);
                 std::strcpy(state.records[0].firstName, "Bo");
                 const Bytes newFile = robustness::storedFileOf(state.records);
 
@@ -126,7 +130,8 @@ TEST_F(RobustnessBackupCutOff, EveryStepLeavesWholeFilesAndTheNextSaveKeepsItsBa
                 ASSERT_TRUE(saveRecords());
                 EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), newFile));
                 EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(backup), before));
-                if (HasFailure() || !cut) break;
+                if (HasFailure() || !cut)
+                    break;
             }
             // A link backup takes its unlink, link, rename, unlink and directory flush; a copy its
             // refused link and a whole temporary file; the save its seven steps after them.

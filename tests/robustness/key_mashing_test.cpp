@@ -250,7 +250,9 @@ struct Adapter {
 };
 
 // Test listings name the adapter rather than dumping the struct's bytes.
-void PrintTo(const Adapter& adapter, std::ostream* out) { *out << adapter.name; }
+void PrintTo(const Adapter& adapter, std::ostream* out) {
+    *out << adapter.name;
+}
 
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
                              public ::testing::WithParamInterface<Adapter> {};
@@ -313,9 +315,11 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
             testing_support::runSession(script.text, runProgram, options);
         const robustness::SaveWatch& saves = robustness::saveWatch();
         for (const testing_support::TraceEvent& e : result.trace) {
-            if ((e.ev != "text" && e.ev != "console") || e.text.count("s") == 0) continue;
+            if ((e.ev != "text" && e.ev != "console") || e.text.count("s") == 0)
+                continue;
             for (size_t i = 0; i < optionsScreens.size(); ++i) {
-                if (e.text.at("s").find(optionsScreens[i]) != std::string::npos) ++screensReached[i];
+                if (e.text.at("s").find(optionsScreens[i]) != std::string::npos)
+                    ++screensReached[i];
             }
         }
 
@@ -347,7 +351,8 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         }
         // Each save kept the file it replaced as the backup: the last one holds the file as it was
         // before the last save.
-        const Bytes beforeLastSave = saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
+        const Bytes beforeLastSave =
+            saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
         EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
 
         // The file loads back as the complete image, and every name the run wrote ends inside its field.
@@ -481,18 +486,23 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeOnTheOptionsScreens) {
     std::string extended;
     for (const char* key : ExtendedKeys) extended += std::string(key) + " ";
     const std::string script =
-        "<Space> y\n"                                                      // Ann Lee signs in
-        "p 1 " + codesExcept({13, 27}) + extended + "\n"                   // the graph
-        "<Enter> 0 <Enter> 9 9 <Enter> <Enter> 3 <Enter> <Esc>\n"          // a level entry
-        "p 2 " + names +                                                   // twelve names
-        "p 3 " + codesExcept({'1', '2', '3', '4', 27}) +                   // the deletion screen
-        "3 \"Cy\" <Enter> \"Moss\" <Enter> y\n"                           // student 3 replaced
-        "<Esc> n y\n"                                                      // saved; Ann again
-        "p 4 " + codesExcept({27}) + "x <Esc>\n" +                         // sound, switched back on
+        "<Space> y\n"  // Ann Lee signs in
+        "p 1 " +
+        codesExcept({13, 27}) + extended +
+        "\n"                                                       // the graph
+        "<Enter> 0 <Enter> 9 9 <Enter> <Enter> 3 <Enter> <Esc>\n"  // a level entry
+        "p 2 " +
+        names +                                           // twelve names
+        "p 3 " + codesExcept({'1', '2', '3', '4', 27}) +  // the deletion screen
+        "3 \"Cy\" <Enter> \"Moss\" <Enter> y\n"           // student 3 replaced
+        "<Esc> n y\n"                                     // saved; Ann again
+        "p 4 " +
+        codesExcept({27}) + "x <Esc>\n" +  // sound, switched back on
         (colour ? "p 5 " + codesExcept({27}) + "x <Esc>\np 6 " : std::string("p 5 ")) +
-        codesExcept({'1', '2', '3', '4', '5', '6', '7', 27}) + "1 <code 0> 7 <Esc> <Esc>\n"  // instructions
-        "p 3 4 \"Dee\" <Enter> \"Ray\" <Enter> y\n"                         // everyone deleted
-        "<Esc> y\n";                                                       // saved as the run ends
+        codesExcept({'1', '2', '3', '4', '5', '6', '7', 27}) +
+        "1 <code 0> 7 <Esc> <Esc>\n"                 // instructions
+        "p 3 4 \"Dee\" <Enter> \"Ray\" <Enter> y\n"  // everyone deleted
+        "<Esc> y\n";                                 // saved as the run ends
     SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
 
     StudentRecord original[StudentSlotCount];
