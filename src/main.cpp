@@ -37,6 +37,15 @@ int writeReport(const pc::HostOptions& options) {
     return 0;
 }
 
+// --create-records: the host calls this only once it is running (a window is open, or the headless
+// host has accepted its files), so a run that never starts the tutor makes no file; an existing file
+// is never touched.
+int runProgramCreatingRecords() {
+    const char* message = writeNewRecordsFileIfMissing(recordsPath());
+    if (message != nullptr) std::fprintf(stderr, "tallywhirl: %s\n", message);
+    return runProgram();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,13 +81,16 @@ int main(int argc, char** argv) {
     if (options.report) return writeReport(options);
     if (!options.recordsPath.empty()) setRecordsPath(options.recordsPath.c_str());
 
-    int (*program)() = options.testCard ? pc::runTestCard : runProgram;
+    int (*program)() = options.testCard        ? pc::runTestCard
+                       : options.createRecords ? runProgramCreatingRecords
+                                               : runProgram;
     if (!options.headless) return pc::runSdl(options, program);
 
     pc::HeadlessConfig config;
     config.keysPath = options.keysPath;
     config.tracePath = options.tracePath;
     config.shotsDir = options.shotsDir;
+    config.shotsFourByThree = options.shotsAspect;
     config.audioOutPath = options.audioOutPath;
     config.startTime = options.startTime;
     config.adapter = options.adapter;

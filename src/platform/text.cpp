@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/fonts/accents.h"
 #include "platform/fonts/fonts.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
@@ -59,6 +60,7 @@ const StrokeGlyph& strokeGlyph(unsigned char code, const StrokePoint*& points) {
         points = fonts::TriplexPoints;
         return fonts::TriplexGlyphs[code];
     }
+    if (const StrokeGlyph* composed = fonts::composedTriplexGlyph(code, points)) return *composed;
     points = PlaceholderPoints;
     return PlaceholderGlyph;
 }

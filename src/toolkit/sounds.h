@@ -22,6 +22,9 @@ void beep(int frequencyHz, int durationMs);
 void pause(double milliseconds);
 // A pause of k speed units.
 void pauseUnits(double units);
+// Waits like pause, but a key ends the wait early and is taken (both codes of an extended key);
+// true when a key ended it. Sleeps a tick at a time between looks at the keyboard.
+bool pauseUntilKey(double milliseconds);
 // Plays the first count notes (silent but timed with sound off).
 void playTune(const double* frequencies, const double* durations, int count);
 void playTuneBackwards(const double* frequencies, const double* durations, int count);

@@ -1,4 +1,6 @@
 // The clock dial and hands: geometry through the drawn pixels and the numerals' anchor points.
+#include "activities/clock_face.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/clock_face.h"
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "platform/machine.h"
@@ -48,7 +49,7 @@ TEST(ClockFace, HandLengthsOnARadiusOf150) {
         drawMinuteHand(1, Cx, Cy, 150, 12);
     });
     const int handColour = 60 & 15;
-    EXPECT_TRUE(litNear(result, 74, 0, handColour));    // hour tip at 75 pixels, pointing at the 3
+    EXPECT_TRUE(litNear(result, 74, 0, handColour));  // hour tip at 75 pixels, pointing at the 3
     EXPECT_FALSE(litNear(result, 80, 0, handColour));
     EXPECT_TRUE(litNear(result, 112, 90, handColour));  // minute tip at 113 pixels, straight up
     EXPECT_FALSE(litNear(result, 118, 90, handColour));
@@ -83,8 +84,10 @@ TEST(ClockFace, NumeralsOnTheRimAndMarksInside) {
     std::vector<testing_support::TraceEvent> twelves;
     std::vector<testing_support::TraceEvent> threes;
     for (const auto& event : eventsOf(result, "text")) {
-        if (event.text.at("s") == "12") twelves.push_back(event);
-        if (event.text.at("s") == "3") threes.push_back(event);
+        if (event.text.at("s") == "12")
+            twelves.push_back(event);
+        if (event.text.at("s") == "3")
+            threes.push_back(event);
     }
     ASSERT_EQ(twelves.size(), 4u);  // bold at scale 4
     EXPECT_EQ(twelves[0].number.at("x"), Cx);
@@ -109,7 +112,8 @@ TEST(ClockFace, SmallDialsHavePlainNumerals) {
         SessionResult result = draw([]() { drawClockFace(Cx, Cy, 80, scale); });
         size_t sevens = 0;
         for (const auto& event : eventsOf(result, "text")) {
-            if (event.text.at("s") == "7") ++sevens;
+            if (event.text.at("s") == "7")
+                ++sevens;
         }
         EXPECT_EQ(sevens, c.strokesPerNumeral) << "scale " << c.scale;
     }
@@ -206,12 +210,9 @@ TEST(ClockFace, SmileGeometryOnARadiusOf150) {
 
 TEST(ClockFace, EveryRoutineLeavesThinLinesInTheForegroundColour) {
     void (*const routines[])() = {
-        []() { drawClockFace(Cx, Cy, 150, 4); },
-        []() { drawHourHand(1, Cx, Cy, 150, 4, 15); },
-        []() { drawHourHand(0, Cx, Cy, 150, 4, 15); },
-        []() { drawMinuteHand(1, Cx, Cy, 150, 7); },
-        []() { drawMinuteHand(0, Cx, Cy, 150, 7); },
-        []() { drawClockSmile(Cx, Cy, 150); },
+        []() { drawClockFace(Cx, Cy, 150, 4); },       []() { drawHourHand(1, Cx, Cy, 150, 4, 15); },
+        []() { drawHourHand(0, Cx, Cy, 150, 4, 15); }, []() { drawMinuteHand(1, Cx, Cy, 150, 7); },
+        []() { drawMinuteHand(0, Cx, Cy, 150, 7); },   []() { drawClockSmile(Cx, Cy, 150); },
     };
     for (size_t i = 0; i < std::size(routines); ++i) {
         SCOPED_TRACE(i);

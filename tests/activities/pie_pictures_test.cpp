@@ -1,10 +1,11 @@
 // Pies with shaded slices and fraction labels.
+#include "activities/pie_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "activities/pie_pictures.h"
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "platform/machine.h"
@@ -129,7 +130,8 @@ TEST(PiePictures, TheOutlinePassEmptiesEverySlice) {
     int shaded = shadingAt(result, 45);
     EXPECT_GT(shaded, 0);
     EXPECT_LT(shaded, 81);  // a pattern, not solid
-    EXPECT_EQ(countPixels(result.frame, Cx + Radius + 5, Cy, Cx + Radius + 5, Cy, 15), 1);  // outside: untouched
+    EXPECT_EQ(countPixels(result.frame, Cx + Radius + 5, Cy, Cx + Radius + 5, Cy, 15),
+              1);  // outside: untouched
     const pc::GraphicsState& g = pc::machine().graphics;
     EXPECT_EQ(g.fillPattern, pc::InterleaveFill);
     EXPECT_EQ(g.fillColour, 63);

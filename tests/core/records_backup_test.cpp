@@ -139,6 +139,17 @@ TEST_F(RecordsBackup, AFailedBackupIsReportedKeepsTheOldBackupAndTheSaveGoesOn) 
     EXPECT_EQ(sortedEntries(directory), (std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"}));
 }
 
+TEST_F(RecordsBackup, AReadOnlyFileIsNeitherReplacedNorBackedUpAgain) {
+    const Bytes old = oldFileOnDisk();
+    writeBytes(backup(), Bytes{'o', 'l', 'd', 'e', 'r'});
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(saveRecords());
+    EXPECT_EQ(readBytes(path), old);
+    // The backup of the last real save is what a regretted change needs: it stays.
+    EXPECT_EQ(readBytes(backup()), (Bytes{'o', 'l', 'd', 'e', 'r'}));
+    EXPECT_EQ(sortedEntries(directory), (std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"}));
+}
+
 TEST_F(RecordsBackup, ABackupLeftLinkedToTheFileIsReplacedCleanly) {
     // A run cut off between its backup and its save leaves the backup as a second name of the file.
     const Bytes old = oldFileOnDisk();

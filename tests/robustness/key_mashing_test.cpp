@@ -25,7 +25,8 @@ namespace {
 
 using robustness::Bytes;
 
-constexpr const char* NamedKeys[] = {"<Esc>", "<Enter>", "<Backspace>", "<Space>", "<Tab>"};
+// Q and q leave the times-table stepper.
+constexpr const char* NamedKeys[] = {"<Esc>", "<Enter>", "<Backspace>", "<Space>", "<Tab>", "Q", "q"};
 constexpr const char* ExtendedKeys[] = {
     "<F1>",   "<F2>",  "<F3>",   "<F4>",   "<F5>",   "<F6>",   "<F7>",
     "<F8>",   "<F9>",  "<F10>",  "<Up>",   "<Down>", "<Left>", "<Right>",
@@ -55,7 +56,19 @@ struct RawDeck {
     }
 };
 
-enum class Burst { Digits, Letters, Named, Extended, Raw, Answers, Repeat, Mixed, Stay, Options, Count };
+enum class Burst {
+    Digits,
+    Letters,
+    Named,
+    Extended,
+    Raw,
+    Answers,
+    Repeat,
+    Mixed,
+    Stay,
+    TimeAndFractions,
+    Count
+};
 
 std::string pick(std::mt19937& rng, int lo, int hi) {
     return std::to_string(std::uniform_int_distribution<int>(lo, hi)(rng));
@@ -107,7 +120,24 @@ Script makeScript(unsigned seed, int burstCount) {
             out << ' ';
         }
     };
+    // The options bursts come from a generator of their own, so the other bursts stay as they are.
+    std::mt19937 optionsRng(seed ^ 0x9e3779b9u);
     for (int burst = 0; burst < burstCount; ++burst) {
+        if (burst % 6 == 5) {
+            // Into the options (p is a plain key), one of the six entries, and the keys of the screens
+            // behind them: arrows and Enter on the graph, digits and Enter in the lists, Esc out.
+            emit("p");
+            emit(pick(optionsRng, 1, 6));
+            const int length = std::uniform_int_distribution<int>(1, 16)(optionsRng);
+            for (int i = 0; i < length; ++i) {
+                const int choice = std::uniform_int_distribution<int>(0, 5)(optionsRng);
+                emit(choice == 0   ? std::string("<Up>")
+                     : choice == 1 ? std::string("<Down>")
+                     : choice == 2 ? std::string("<Enter>")
+                     : choice == 3 ? std::string("<Esc>")
+                                   : randomKey(optionsRng, choice == 4 ? Burst::Digits : Burst::Letters, deck));
+            }
+        }
         const auto kind =
             static_cast<Burst>(std::uniform_int_distribution<int>(0, int(Burst::Count) - 1)(rng));
         if (kind == Burst::Stay) {
@@ -116,20 +146,10 @@ Script makeScript(unsigned seed, int burstCount) {
             for (const char* key : {"<Esc>", "<Esc>", "n"}) emit(key);
             continue;
         }
-        if (kind == Burst::Options) {
-            // Into the options (p is a plain key), one of the six entries, and the keys of the screens
-            // behind them: arrows and Enter on the graph, digits and Enter in the lists, Esc out.
-            emit("p");
-            emit(pick(rng, 1, 6));
-            const int length = std::uniform_int_distribution<int>(1, 16)(rng);
-            for (int i = 0; i < length; ++i) {
-                const int choice = std::uniform_int_distribution<int>(0, 5)(rng);
-                emit(choice == 0   ? std::string("<Up>")
-                     : choice == 1 ? std::string("<Down>")
-                     : choice == 2 ? std::string("<Enter>")
-                     : choice == 3 ? std::string("<Esc>")
-                                   : randomKey(rng, choice == 4 ? Burst::Digits : Burst::Letters, deck));
-            }
+        if (kind == Burst::TimeAndFractions) {
+            // From the main menu: the third menu and its Tell Time or Fractions item.
+            emit("3");
+            emit(std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "2" : "3");
             continue;
         }
         if (kind == Burst::Repeat) {
@@ -177,6 +197,9 @@ void startingRecords(Start start, unsigned seed, StudentRecord (&records)[Studen
         case Start::TwoWithAGap:
             name(state.records[0], "Ann", "Lee");
             name(state.records[2], "Bo", "Park");
+            // The two highest Add levels, whose sets are column additions.
+            state.records[0].categories[AddSlot].level = 8;
+            state.records[2].categories[AddSlot].level = 9;
             break;
         case Start::Full:
             name(state.records[0], "Ann", "Lee");
@@ -231,11 +254,21 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 }
 
 // Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
-// before the first key; no single key starts more than a few seconds of work (a menu drawn with its
-// tones and pauses, a sign-in sweep and tune, the goodbye banner), about 6 s at most today. The
-// margins leave room for longer demonstrations behind the menus; a run that spins in pauses blows them.
+// before the first key; most keys start a few seconds of work at most (a menu drawn with its tones and
+// pauses, a sign-in sweep and tune, the goodbye banner). The longest is the Fractions item: its first
+// picture cuts a circle and a bar into eighths for about 36 s before it asks for a key. The margins
+// leave room for that; a run that spins in pauses blows them.
 constexpr int64_t StartUpCeilingMs = 30'000;
-constexpr int64_t PerKeyCeilingMs = 30'000;
+constexpr int64_t PerKeyCeilingMs = 45'000;
+
+// Screens of the time and fractions items, by a text each draws: the runs must reach every one.
+constexpr const char* TimeAndFractionsScreens[] = {
+    "Press space-bar or Esc",  // the clock demonstration
+    "See Clock Demo?",         // its question
+    "Tell the Time",           // a clock problem
+    "one whole",               // the fraction pictures
+    "Cut the Pie",
+};
 
 int environmentNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -252,6 +285,40 @@ struct Adapter {
 // Test listings name the adapter rather than dumping the struct's bytes.
 void PrintTo(const Adapter& adapter, std::ostream* out) {
     *out << adapter.name;
+}
+
+// How far a run went into the Add and Subtract sets: 1 when it showed one of their problems ("Fill
+// in the box..." centred under the banner), 2 when it also came back from one to the operation menu.
+int arithmeticReached(const testing_support::SessionResult& result) {
+    int reached = 0;
+    for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
+        const std::string& s = e.text.at("s");
+        if (s == "Fill in the box..." && e.number.at("x") == state.maxX / 2) reached = 1;
+        if (reached == 1 && s == "Press 1, 2, or 3    ( Esc = Exit )") return 2;
+    }
+    return reached;
+}
+
+// Which of the stepper, the column additions' count-out and the word problems a run showed and then
+// left for the operation menu again: bit 0, 1 and 2.
+int stepperCountOutAndWordProblemsLeft(const testing_support::SessionResult& result) {
+    enum Screen { None, Stepper, Column, CountOut, WordProblem };
+    Screen on = None;
+    int left = 0;
+    for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
+        const std::string& s = e.text.at("s");
+        if (s == "Press 1, 2, 3, 4, or 5") on = Stepper;
+        const bool columnInstruction = s == "Fill in the box..." || s == "Fill in the boxes...";
+        if (columnInstruction && e.number.at("x") == state.maxX / 40 * 9)
+            on = Column;
+        if (on == Column && s == "Press space-bar") on = CountOut;
+        if (s == "Answer =") on = WordProblem;
+        if (s == "Press 1, 2, or 3    ( Esc = Exit )") {
+            left |= on == Stepper ? 1 : on == CountOut ? 2 : on == WordProblem ? 4 : 0;
+            on = None;
+        }
+    }
+    return left;
 }
 
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
@@ -293,13 +360,24 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // on every adapter by EveryRawCodeOnTheOptionsScreens.
     const std::vector<std::string> optionsScreens = {"(Choose a number or <Esc>)"};
     std::vector<int> screensReached(optionsScreens.size(), 0);
+    std::array<int, std::size(TimeAndFractionsScreens)> reached{};
+    std::array<int, 3> arithmetic{};  // runs that reached no problem, one, and came back from a set
+    std::array<int, 3> leftAgain{};   // runs that came back from the stepper, a count-out, a word problem
 
     for (int run = 0; run < runsPerAdapter; ++run) {
         const unsigned seed = seedBase + static_cast<unsigned>(run);
         const auto start = static_cast<Start>(run % static_cast<int>(Start::Count));
         // Short scripts run out in the sign-in or the menus; long ones mostly reach the goodbye.
         const int bursts = 2 + static_cast<int>(seed % 7) * 6;
-        const Script script = makeScript(seed, bursts);
+        Script script = makeScript(seed, bursts);
+        if (start == Start::TwoWithAGap) {
+            // These runs sign Ann in at once and open one of the screens behind the operation and
+            // word-problem menus (the stepper, her Add level's column additions, a word problem), so that
+            // the mashing gets deep into them; the stays bring the other sign-in paths back.
+            const char* const Into[] = {"2 3", "2 1", "4 2"};
+            script.text = "<Space> y " + std::string(Into[(run / 5) % 3]) + "\n" + script.text;
+            script.keys += 4;
+        }
         SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) +
                      ", starting from " + startName(start) + ", key script:\n" + script.text);
 
@@ -322,8 +400,15 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
                     ++screensReached[i];
             }
         }
+        for (size_t i = 0; i < reached.size(); ++i) {
+            const std::vector<std::string> texts = testing_support::textsDrawn(result);
+            reached[i] += std::find(texts.begin(), texts.end(), TimeAndFractionsScreens[i]) != texts.end();
+        }
 
         ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+        ++arithmetic[arithmeticReached(result)];
+        const int left = stepperCountOutAndWordProblemsLeft(result);
+        for (int screen = 0; screen < 3; ++screen) leftAgain[screen] += (left >> screen) & 1;
         EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * script.keys);
         const KeyGaps gaps = keyGaps(result);
         EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
@@ -379,11 +464,63 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     for (size_t i = 0; i < optionsScreens.size(); ++i) {
         EXPECT_GT(screensReached[i], 0) << "no run reached the options screen with " << optionsScreens[i];
     }
+    for (size_t i = 0; i < reached.size(); ++i) EXPECT_GT(reached[i], 0) << TimeAndFractionsScreens[i];
+    // Menu digits reach the Add and Subtract sets, and the mashed answers get through a whole set.
+    EXPECT_GT(arithmetic[2], 0);
+    // ... and the stepper (left with Q), the column additions' count-out and the word problems.
+    EXPECT_GT(leftAgain[0], 0);
+    EXPECT_GT(leftAgain[1], 0);
+    EXPECT_GT(leftAgain[2], 0);
+}
+
+// Mashed keys inside every Add and Subtract set a level table has: the numbers, boxes and counters
+// of each level (two-digit numbers, 27 counters, column additions) meet every kind of key. Each run
+// signs Ann in, opens the item and mashes on; it must end in time with every save as it was meant.
+TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
+    const Adapter adapter = GetParam();
+    struct Item {
+        char key;
+        int slot;
+        int highestLevel;
+    };
+    int run = 0;
+    for (const Item item : {Item{'1', AddSlot, 9}, Item{'2', SubtractSlot, 7}}) {
+        for (int level = 1; level <= item.highestLevel; ++level, ++run) {
+            const unsigned seed = adapter.seedBase + 500 + static_cast<unsigned>(run);
+            const Script mashed = makeScript(seed, 30);
+            const std::string script = std::string("<Space> y 2 ") + item.key + "\n" + mashed.text;
+            SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
+                         " at level " + std::to_string(level) + ", key script:\n" + script);
+            startAfresh();
+            StudentRecord original[StudentSlotCount];
+            startingRecords(Start::Full, seed, original);
+            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
+            robustness::writeBytes(path, robustness::storedFileOf(original));
+            testing_support::SessionOptions options;
+            options.adapter = adapter.name;
+            const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+
+            ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+            EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
+            bool reached = false;
+            for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
+                const std::string& s = e.text.at("s");
+                reached = reached || s == "Fill in the box..." || s == "Fill in the boxes...";
+            }
+            EXPECT_TRUE(reached) << "the set was not reached";
+            const robustness::SaveWatch& saves = robustness::saveWatch();
+            ASSERT_EQ(saves.landed.size(), saves.expected.size());
+            for (size_t i = 0; i < saves.landed.size(); ++i)
+                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
 // reaches: both name prompts (all 256 codes but Backspace and Enter), the confirmation, the main menu,
-// each second-level menu and the re-offer after the exit question.
+// each second-level menu, Cut the Pie and the re-offer after the exit question.
 TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     const Adapter adapter = GetParam();
     std::string codes;
@@ -424,9 +561,11 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     std::string signIn;
     for (size_t i = 0; i < names.size(); i += 2) signIn += names[i] + names[i + 1] + "n\n";
     signIn += "\"Ann\" <Enter> \"Lee\" <Enter>\n";
+    // Cut the Pie, reached through the six fraction pictures, keeps every code but Esc too.
+    const std::string cutThePie = "3 <Space> <Space> <Space> <Space> <Space> <Space>\n" + every + "<Esc>\n";
     const std::string script = "<Space>\n" + signIn + every + "y\n" + every + "2\n" + every + "<Esc> 3\n" +
-                               every + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every + "y\n" + every +
-                               "<Esc> x\n";
+                               every + cutThePie + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every +
+                               "y\n" + every + "<Esc> x\n";
     SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
 
     StudentRecord original[StudentSlotCount];
