@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/main_menu.h"
 #include "core/program_state.h"
 #include "core/records.h"
 #include "options_fixture.h"
@@ -122,6 +123,27 @@ TEST(WordProblemNames, TheNamesBelongToTheSignedInStudent) {
     EXPECT_EQ(countText(result, "1) Kim"), 1);
     EXPECT_EQ(nameOf(1, 0), "Robin");
     EXPECT_EQ(nameOf(0, 0), "Susan");
+}
+
+TEST(WordProblemNames, TheNextWordProblemTellsItsStoryWithTheNewNames) {
+    // Names 1 to 6 (the first person of a story) become Alfie, 7 to 12 (the second) Bea; then the
+    // addition word problems are opened from the main menu.
+    std::string keys = "p 2 ";
+    for (int item = 1; item <= 12; ++item) {
+        keys +=
+            "\"" + std::to_string(item) + "\" <Enter> " + (item <= 6 ? "\"Alfie\"" : "\"Bea\"") + " <Enter> ";
+    }
+    const SessionResult result = runOptions(keys + "4 1", runMainMenu);
+    bool story = false;
+    for (const TraceEvent& e : eventsOf(result, "text")) {
+        // The story's lines stand at the screen's left edge.
+        const std::string& s = e.text.at("s");
+        if (e.number.at("x") != 1)
+            continue;
+        story = story || s.rfind("Alfie ", 0) == 0;
+        for (const char* name : ResetNames) EXPECT_EQ(s.find(name), std::string::npos) << s;
+    }
+    EXPECT_TRUE(story);
 }
 
 // Ann Lee in slot 0 (signed in, Add at level 5), Bo Park in slot 2.

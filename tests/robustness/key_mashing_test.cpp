@@ -134,8 +134,9 @@ Script makeScript(unsigned seed, int burstCount) {
                 emit(choice == 0   ? std::string("<Up>")
                      : choice == 1 ? std::string("<Down>")
                      : choice == 2 ? std::string("<Enter>")
-                     : choice == 3 ? std::string("<Esc>")
-                                   : randomKey(optionsRng, choice == 4 ? Burst::Digits : Burst::Letters, deck));
+                     : choice == 3
+                         ? std::string("<Esc>")
+                         : randomKey(optionsRng, choice == 4 ? Burst::Digits : Burst::Letters, deck));
             }
         }
         const auto kind =
