@@ -333,10 +333,12 @@ void expectRewrittenFieldEnds(const char* before, const char* after, int width, 
 }
 
 // The phrases and reserved words are only ever carried, or put back to their reset values together
-// with the whole record when a student is deleted.
+// with the whole record when a student is deleted (a reset rewrites each text up to its NUL, so the
+// bytes after it stay as the record had them).
 void expectCarriedFieldsKept(const StudentRecord& before, const StudentRecord& after, int slot) {
     StudentRecord saved[StudentSlotCount];
     std::memcpy(saved, state.records, sizeof saved);
+    state.records[0] = before;
     resetStudentRecord(0);
     const StudentRecord reset = state.records[0];
     std::memcpy(state.records, saved, sizeof saved);
