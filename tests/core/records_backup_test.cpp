@@ -150,6 +150,27 @@ TEST_F(RecordsBackup, AReadOnlyFileIsNeitherReplacedNorBackedUpAgain) {
     EXPECT_EQ(sortedEntries(directory), (std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"}));
 }
 
+TEST_F(RecordsBackup, WhereTheDirectoryRefusesNewFilesTheOldBackupStaysAndTheSaveIsWrittenInPlace) {
+    oldFileOnDisk();
+    writeBytes(backup(), Bytes{'o', 'l', 'd', 'e', 'r'});
+    // A directory without write permission refuses every new name: links and temporary files alike.
+    pc::files::fileOps().link = [](const char*, const char*) {
+        errno = EACCES;
+        return -1;
+    };
+    pc::files::fileOps().openTemp = [](char*) {
+        errno = EACCES;
+        return -1;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(saveRecords());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readBytes(path), fileOfRecords());
+    EXPECT_EQ(readBytes(backup()), (Bytes{'o', 'l', 'd', 'e', 'r'}));
+    EXPECT_NE(told.find(backup()), std::string::npos) << told;
+    EXPECT_EQ(sortedEntries(directory), (std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"}));
+}
+
 TEST_F(RecordsBackup, ABackupLeftLinkedToTheFileIsReplacedCleanly) {
     // A run cut off between its backup and its save leaves the backup as a second name of the file.
     const Bytes old = oldFileOnDisk();
