@@ -8,8 +8,10 @@
 // the narrow first level, blinks "?" in the box and runs checkSentenceAnswer. Adds 1 to setCorrect for
 // an answer right on either try and 1 to praiseStep after each right answer.
 // Leaves justification centred both ways, colour foregroundColour, and the layout units of its last
-// picture: unitX = maxX / 12 and unitY = maxY / 10 after praise (text scale 8), unitX = maxX / 70 and
-// unitY = maxY / 34 after the counter groups (text scale 3, fill style empty).
+// picture: unitX = maxX / 12 and unitY = maxY / 10 after praise (text scale 8; the fill style solid
+// from the heading banner, or empty after a cleared box), unitX = maxX / 70 and unitY = maxY / 34 after
+// the counter groups (text scale 3, fill style empty). The picture stays on the screen for the next
+// one to clear.
 void runSentenceProblem(int position, int operation, int level);
 
 // The two tries at the entry point (x, y), the centre of the box: up to four keys, letters and every

@@ -26,7 +26,8 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow);
 // on either try and 1 to praiseStep after each right answer.
 // Leaves justification centred both ways, colour foregroundColour, solid lines of thickness 1, and the
 // layout units of its last picture: unitX = maxX / 12 and unitY = maxY / 12 after praise (text scale
-// 8), unitX = maxX / 70 and unitY = maxY / 34 after the counter rows (text scale 3, fill style empty).
+// 8, the heading banner's solid fill), unitX = maxX / 70 and unitY = maxY / 34 after the counter rows
+// (text scale 3, fill style empty). The picture stays on the screen for the next one to clear.
 void runStackedProblem(int position, int operation, int level);
 
 // The two tries at the box whose entry point (the answer's right edge, centred vertically) is (x, y):

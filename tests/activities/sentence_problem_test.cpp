@@ -99,6 +99,18 @@ TEST(SentenceProblemScreen, SentenceLineBoxAndMarkStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(asked[0].position, c.position);
         EXPECT_EQ(asked[0].operation, 2);
         EXPECT_EQ(asked[0].hidden(), numbers[c.position - 1]);
+
+        // The box around the hidden number, from 4v + v/3 to 6v + v/4, and no other.
+        const int lefts[3] = {70, 291, 490};
+        const int rights[3] = {151, 361, 570};
+        for (int box = 0; box < 3; ++box) {
+            const bool drawn = box + 1 == c.position;
+            const int width = rights[box] - lefts[box] + 1;
+            EXPECT_EQ(countPixels(run.result.frame, lefts[box], 203, rights[box], 203, 15) == width, drawn);
+            EXPECT_EQ(countPixels(run.result.frame, lefts[box], 293, rights[box], 293, 15) == width, drawn);
+            EXPECT_EQ(countPixels(run.result.frame, lefts[box], 203, lefts[box], 293, 15) == 91, drawn);
+            EXPECT_EQ(countPixels(run.result.frame, rights[box], 203, rights[box], 293, 15) == 91, drawn);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/sentence_problem.h"
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "support/arithmetic_screens.h"
@@ -202,6 +203,23 @@ TEST(StackedProblemScreen, ColumnBoxAndQuestionMarkStandWhereTheLayoutPutsThem) 
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].position, position);
         EXPECT_EQ(asked[0].hidden(), numbers[position - 1]);
+
+        // The box of the hidden number, (8u + u/5, top) to (10u - u/4, bottom), and no other; the sum
+        // line three pixels thick from 8u - u/8 to 10u at 8v - v/4.
+        const pc::Framebuffer& frame = run.result.frame;
+        const int tops[3] = {78, 195, 312};
+        const int bottoms[3] = {175, 292, 409};
+        for (int box = 0; box < 3; ++box) {
+            const bool drawn = box + 1 == position;
+            const int top = tops[box];
+            const int bottom = bottoms[box];
+            EXPECT_EQ(countPixels(frame, 434, top, 517, top, 15) == 84, drawn) << "box " << box + 1;
+            EXPECT_EQ(countPixels(frame, 434, bottom, 517, bottom, 15) == 84, drawn) << "box " << box + 1;
+            EXPECT_EQ(countPixels(frame, 434, top, 434, bottom, 15) == bottom - top + 1, drawn);
+            EXPECT_EQ(countPixels(frame, 517, top, 517, bottom, 15) == bottom - top + 1, drawn);
+        }
+        EXPECT_EQ(countPixels(frame, 418, 302, 530, 304, 15), 3 * 113);
+        EXPECT_EQ(countPixels(frame, 418, 300, 530, 300, 15), 0);
     }
 }
 
@@ -427,6 +445,54 @@ TEST(StackedProblemScreen, TheSameStartAndKeysGiveTheSameProblem) {
     const Operands next = operandsAt(StartTime + 6, 1, 4, false);
     EXPECT_EQ(askedOther[0].numbers[0], next.first);
     EXPECT_EQ(askedOther[0].numbers[1], next.second);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of both kinds of problem is placed inside the screen on every adapter, through a wrong
+// answer and a right one at each praise step, and through two wrong ones with the counters. Only the
+// praise slide runs on past the right edge, as it is meant to, left-justified from its last steps.
+TEST(ArithmeticProblemScreens, TextsArePlacedInsideTheScreenOnEveryAdapter) {
+    for (const char* adapter : {"vga", "ega", "ega-mono", "cga", "hercules", "ibm8514"}) {
+        SCOPED_TRACE(adapter);
+        const ScreenSetup setup{adapter, StartTime, -1, ""};
+        std::vector<SessionResult> results;
+        for (int kind = 0; kind < 2; ++kind) {
+            const Operands o = operandsAt(StartTime, 1, 4, kind == 1);
+            for (int praiseStep = 0; praiseStep <= 4; ++praiseStep) {
+                // Praise steps 0 to 3, then two wrong answers.
+                const std::string keys = praiseStep == 4 ? answerKeys(99) + answerKeys(98) + "<Space>"
+                                                         : answerKeys(99) + answerKeys(o.result);
+                results.push_back(runOnScreen(
+                    keys,
+                    [&]() {
+                        std::strcpy(state.studentFirst, "Ann");
+                        state.praiseStep = static_cast<int16_t>(praiseStep % 4);
+                        if (kind == 1) {
+                            runSentenceProblem(3, 1, 4);
+                        } else {
+                            runStackedProblem(3, 1, 4);
+                        }
+                    },
+                    setup));
+            }
+        }
+        for (const SessionResult& result : results) {
+            ASSERT_EQ(result.status, 0);
+            const int maxX = result.frame.width - 1;
+            const int maxY = result.frame.height - 1;
+            for (const TraceEvent& e : eventsOf(result, "text")) {
+                EXPECT_GE(e.number.at("y"), 0) << e.raw;
+                EXPECT_LE(e.number.at("y"), maxY) << e.raw;
+                if (e.number.at("hj") == 0)
+                    continue;  // the slide
+                EXPECT_GE(e.number.at("x"), 0) << e.raw;
+                EXPECT_LE(e.number.at("x"), maxX) << e.raw;
+            }
+        }
+    }
 }
 
 }  // namespace

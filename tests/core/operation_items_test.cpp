@@ -249,3 +249,13 @@ TEST(OperationItems, AddAtLevelsEightAndNineRunsFourColumnAdditionsOfThreeNumber
         EXPECT_EQ(state.records[0].categories[SubtractSlot].attempted, 0);
     }
 }
+
+TEST(OperationItems, TheSameStartAndKeysGiveTheSameSet) {
+    // Positions drawn by the menu and numbers drawn by each problem all follow from the start time.
+    const ItemRun first = runItem('1', AddSlot, 4, 4);
+    const ItemRun again = runItem('1', AddSlot, 4, 4);
+    ASSERT_EQ(first.result.status, 0);
+    EXPECT_EQ(testing_support::textsDrawn(first.result), testing_support::textsDrawn(again.result));
+    EXPECT_EQ(testing_support::tonesPlayed(first.result), testing_support::tonesPlayed(again.result));
+    EXPECT_EQ(first.result.endMs, again.result.endMs);
+}

@@ -401,6 +401,51 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     EXPECT_GT(leftAgain[2], 0);
 }
 
+// Mashed keys inside every Add and Subtract set a level table has: the numbers, boxes and counters
+// of each level (two-digit numbers, 27 counters, column additions) meet every kind of key. Each run
+// signs Ann in, opens the item and mashes on; it must end in time with every save as it was meant.
+TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
+    const Adapter adapter = GetParam();
+    struct Item {
+        char key;
+        int slot;
+        int highestLevel;
+    };
+    int run = 0;
+    for (const Item item : {Item{'1', AddSlot, 9}, Item{'2', SubtractSlot, 7}}) {
+        for (int level = 1; level <= item.highestLevel; ++level, ++run) {
+            const unsigned seed = adapter.seedBase + 500 + static_cast<unsigned>(run);
+            const Script mashed = makeScript(seed, 30);
+            const std::string script = std::string("<Space> y 2 ") + item.key + "\n" + mashed.text;
+            SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
+                         " at level " + std::to_string(level) + ", key script:\n" + script);
+            startAfresh();
+            StudentRecord original[StudentSlotCount];
+            startingRecords(Start::Full, seed, original);
+            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
+            robustness::writeBytes(path, robustness::storedFileOf(original));
+            testing_support::SessionOptions options;
+            options.adapter = adapter.name;
+            const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+
+            ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+            EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
+            bool reached = false;
+            for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
+                const std::string& s = e.text.at("s");
+                reached = reached || s == "Fill in the box..." || s == "Fill in the boxes...";
+            }
+            EXPECT_TRUE(reached) << "the set was not reached";
+            const robustness::SaveWatch& saves = robustness::saveWatch();
+            ASSERT_EQ(saves.landed.size(), saves.expected.size());
+            for (size_t i = 0; i < saves.landed.size(); ++i)
+                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
 // reaches: both name prompts (all 256 codes but Backspace and Enter), the confirmation, the main menu,
 // each second-level menu and the re-offer after the exit question.
