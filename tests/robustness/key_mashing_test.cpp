@@ -477,7 +477,8 @@ TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
             robustness::writeBytes(path, robustness::storedFileOf(original));
             testing_support::SessionOptions options;
             options.adapter = adapter.name;
-            const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+            const testing_support::SessionResult result =
+                testing_support::runSession(script, runProgram, options);
 
             ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
             EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
