@@ -3,8 +3,10 @@
 #include "core/menu_dispatch.h"
 
 #include "activities/column_addition.h"
+#include "activities/fraction_pictures.h"
 #include "activities/sentence_problem.h"
 #include "activities/stacked_problem.h"
+#include "activities/tell_time.h"
 #include "activities/times_tables.h"
 #include "activities/word_problem.h"
 #include "core/program_state.h"
@@ -187,11 +189,23 @@ void runWordProblemsMultiplyItem() {
     runWordProblemSet(WordProblemsMultiplySlot, 2);
 }
 
+// ---- Tell Time and Fractions ---------------------------------------------------------------------
+// Tell Time ('3' then '2'): the set runs the demonstration step for the level and scores slot 5 itself;
+// a level outside 1 to 4 gets only the demonstration question.
+void runTellTimeItem() {
+    runTellTimeSet(currentRecord().categories[TellTimeSlot].level);
+}
+
+// Fractions ('3' then '3'): the picture show and Cut the Pie; no level, no scoring.
+void runFractionsItem() {
+    runFractionsSequence();
+}
+
 }  // namespace
 
 const MenuTable MainMenuItems = {{}};
 const MenuTable OperationMenuItems = {{{'1', runAddItem}, {'2', runSubtractItem}, {'3', runMultiplyItem}}};
-const MenuTable MoreTimeFractionsMenuItems = {{}};
+const MenuTable MoreTimeFractionsMenuItems = {{{'2', runTellTimeItem}, {'3', runFractionsItem}}};
 const MenuTable WordProblemMenuItems = {
     {{'1', runWordProblemsAddItem}, {'2', runWordProblemsSubtractItem}, {'3', runWordProblemsMultiplyItem}}};
 

@@ -97,7 +97,8 @@ TEST(MainMenu, SubMenuKeysWithoutAnEntryAreIgnoredSilently) {
     for (const char* menu : {"2", "3", "4"}) {
         SCOPED_TRACE(menu);
         SessionResult plain = runMenu(std::string(menu) + " <Esc> <Esc>");
-        SessionResult mashed = runMenu(std::string(menu) + " 0 5 9 q <F1> <Down> 4 <Esc> <Esc>");
+        // The digits 1 to 3 choose the items; every other key is one without an entry.
+        SessionResult mashed = runMenu(std::string(menu) + " 0 5 9 q <F1> <Down> 4 <Enter> <Esc> <Esc>");
         ASSERT_EQ(mashed.status, 0);
         EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
         EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));

@@ -57,7 +57,19 @@ struct RawDeck {
     }
 };
 
-enum class Burst { Digits, Letters, Named, Extended, Raw, Answers, Repeat, Mixed, Stay, Count };
+enum class Burst {
+    Digits,
+    Letters,
+    Named,
+    Extended,
+    Raw,
+    Answers,
+    Repeat,
+    Mixed,
+    Stay,
+    TimeAndFractions,
+    Count
+};
 
 std::string pick(std::mt19937& rng, int lo, int hi) {
     return std::to_string(std::uniform_int_distribution<int>(lo, hi)(rng));
@@ -116,6 +128,12 @@ Script makeScript(unsigned seed, int burstCount) {
             // Out of any second-level menu and the main menu, and "no" at the exit question: the
             // records are saved and the sign-in starts over.
             for (const char* key : {"<Esc>", "<Esc>", "n"}) emit(key);
+            continue;
+        }
+        if (kind == Burst::TimeAndFractions) {
+            // From the main menu: the third menu and its Tell Time or Fractions item.
+            emit("3");
+            emit(std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "2" : "3");
             continue;
         }
         if (kind == Burst::Repeat) {
@@ -220,11 +238,21 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 }
 
 // Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
-// before the first key; no single key starts more than a few seconds of work (a menu drawn with its
-// tones and pauses, a sign-in sweep and tune, the goodbye banner), about 6 s at most today. The
-// margins leave room for longer demonstrations behind the menus; a run that spins in pauses blows them.
+// before the first key; most keys start a few seconds of work at most (a menu drawn with its tones and
+// pauses, a sign-in sweep and tune, the goodbye banner). The longest is the Fractions item: its first
+// picture cuts a circle and a bar into eighths for about 36 s before it asks for a key. The margins
+// leave room for that; a run that spins in pauses blows them.
 constexpr int64_t StartUpCeilingMs = 30'000;
-constexpr int64_t PerKeyCeilingMs = 30'000;
+constexpr int64_t PerKeyCeilingMs = 45'000;
+
+// Screens of the time and fractions items, by a text each draws: the runs must reach every one.
+constexpr const char* TimeAndFractionsScreens[] = {
+    "Press space-bar or Esc",  // the clock demonstration
+    "See Clock Demo?",         // its question
+    "Tell the Time",           // a clock problem
+    "one whole",               // the fraction pictures
+    "Cut the Pie",
+};
 
 int environmentNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -239,7 +267,9 @@ struct Adapter {
 };
 
 // Test listings name the adapter rather than dumping the struct's bytes.
-void PrintTo(const Adapter& adapter, std::ostream* out) { *out << adapter.name; }
+void PrintTo(const Adapter& adapter, std::ostream* out) {
+    *out << adapter.name;
+}
 
 // How far a run went into the Add and Subtract sets: 1 when it showed one of their problems ("Fill
 // in the box..." centred under the banner), 2 when it also came back from one to the operation menu.
@@ -309,6 +339,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     const int runsPerAdapter = environmentNumber("TALLYWHIRL_MASH_RUNS", 60);
     const unsigned seedBase = adapter.seedBase + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
     std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
+    std::array<int, std::size(TimeAndFractionsScreens)> reached{};
     std::array<int, 3> arithmetic{};  // runs that reached no problem, one, and came back from a set
     std::array<int, 3> leftAgain{};   // runs that came back from the stepper, a count-out, a word problem
 
@@ -340,6 +371,10 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         const testing_support::SessionResult result =
             testing_support::runSession(script.text, runProgram, options);
         const robustness::SaveWatch& saves = robustness::saveWatch();
+        for (size_t i = 0; i < reached.size(); ++i) {
+            const std::vector<std::string> texts = testing_support::textsDrawn(result);
+            reached[i] += std::find(texts.begin(), texts.end(), TimeAndFractionsScreens[i]) != texts.end();
+        }
 
         ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
         ++arithmetic[arithmeticReached(result)];
@@ -394,6 +429,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
     EXPECT_GT(statuses[1], 0);
+    for (size_t i = 0; i < reached.size(); ++i) EXPECT_GT(reached[i], 0) << TimeAndFractionsScreens[i];
     // Menu digits reach the Add and Subtract sets, and the mashed answers get through a whole set.
     EXPECT_GT(arithmetic[2], 0);
     // ... and the stepper (left with Q), the column additions' count-out and the word problems.
@@ -495,7 +531,7 @@ TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
 // reaches: both name prompts (all 256 codes but Backspace and Enter), the confirmation, the main menu,
-// each second-level menu and the re-offer after the exit question.
+// each second-level menu, Cut the Pie and the re-offer after the exit question.
 TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     const Adapter adapter = GetParam();
     std::string codes;
@@ -536,9 +572,11 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     std::string signIn;
     for (size_t i = 0; i < names.size(); i += 2) signIn += names[i] + names[i + 1] + "n\n";
     signIn += "\"Ann\" <Enter> \"Lee\" <Enter>\n";
+    // Cut the Pie, reached through the six fraction pictures, keeps every code but Esc too.
+    const std::string cutThePie = "3 <Space> <Space> <Space> <Space> <Space> <Space>\n" + every + "<Esc>\n";
     const std::string script = "<Space>\n" + signIn + every + "y\n" + every + "2\n" + every + "<Esc> 3\n" +
-                               every + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every + "y\n" + every +
-                               "<Esc> x\n";
+                               every + cutThePie + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every +
+                               "y\n" + every + "<Esc> x\n";
     SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
 
     StudentRecord original[StudentSlotCount];
