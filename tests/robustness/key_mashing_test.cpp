@@ -19,6 +19,7 @@
 #include "core/records.h"
 #include "core/startup.h"
 #include "robustness_records.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 namespace {
@@ -472,6 +473,52 @@ TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
                 reached = reached || s == "Fill in the box..." || s == "Fill in the boxes...";
             }
             EXPECT_TRUE(reached) << "the set was not reached";
+            const robustness::SaveWatch& saves = robustness::saveWatch();
+            ASSERT_EQ(saves.landed.size(), saves.expected.size());
+            for (size_t i = 0; i < saves.landed.size(); ++i)
+                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Mashed keys in the times-table stepper and the Multiply sets behind it, at every Multiply level, and
+// in the word-problem sets of the three operations at every level: the stepper must be left with Q
+// (or the script runs out in it), and the stories, the one-digit rule and the worked sentences meet
+// every kind of key. Each run must end in time with every save as it was meant.
+TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
+    const Adapter adapter = GetParam();
+    struct Item {
+        const char* keys;
+        int slot;
+        int highestLevel;
+        const char* shown;  // a text the item's screen draws
+    };
+    int run = 0;
+    for (const Item item : {Item{"2 3", MultiplySlot, 4, "Press 1, 2, 3, 4, or 5"},
+                            Item{"4 1", WordProblemsAddSlot, 4, "Answer ="},
+                            Item{"4 2", WordProblemsSubtractSlot, 4, "Answer ="},
+                            Item{"4 3", WordProblemsMultiplySlot, 3, "Answer ="}}) {
+        for (int level = 1; level <= item.highestLevel; ++level, ++run) {
+            const unsigned seed = adapter.seedBase + 700 + static_cast<unsigned>(run);
+            const Script mashed = makeScript(seed, 30);
+            const std::string script = std::string("<Space> y ") + item.keys + "\n" + mashed.text;
+            SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
+                         " at level " + std::to_string(level) + ", key script:\n" + script);
+            startAfresh();
+            StudentRecord original[StudentSlotCount];
+            startingRecords(Start::Full, seed, original);
+            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
+            robustness::writeBytes(path, robustness::storedFileOf(original));
+            testing_support::SessionOptions options;
+            options.adapter = adapter.name;
+            const testing_support::SessionResult result =
+                testing_support::runSession(script, runProgram, options);
+
+            ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+            EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
+            EXPECT_GT(testing_support::countText(result, item.shown), 0) << "the item was not reached";
             const robustness::SaveWatch& saves = robustness::saveWatch();
             ASSERT_EQ(saves.landed.size(), saves.expected.size());
             for (size_t i = 0; i < saves.landed.size(); ++i)
