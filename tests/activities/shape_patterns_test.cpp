@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "support/example_rand.h"
+#include "support/pattern_rows.h"
 #include "support/screen_checks.h"
 
 using testing_support::countPixels;
@@ -17,6 +18,9 @@ using testing_support::countText;
 using testing_support::eventsOf;
 using testing_support::expectPlacedTexts;
 using testing_support::ExampleRand;
+using testing_support::PatternLayout;
+using testing_support::patternLayouts;
+using testing_support::shapesInSlot;
 using testing_support::runOnScreen;
 using testing_support::ScreenSetup;
 using testing_support::SessionResult;
@@ -26,21 +30,8 @@ using testing_support::tonesPlayed;
 namespace {
 
 constexpr long long StartTime = 1767225600;
-constexpr int RowY = 479 / 10 * 6;  // VGA
+constexpr int RowY = testing_support::PatternRowY;
 constexpr const char* Prompt = "Press space-bar to change, Enter to select.";
-
-// A level's pattern as the letters of the four shapes F, G, H, J: the shown ones, then the answer.
-struct Layout {
-    int level;
-    int variant;  // level 1 only: the draw rand % 2
-    const char* letters;
-    int divisor;  // the size is maxX / divisor
-};
-
-const std::vector<Layout> Layouts = {
-    {1, 0, "FGFGF", 9}, {1, 1, "FGFGFG", 11}, {2, -1, "FGHFGH", 11},
-    {3, -1, "FGHFGHF", 13}, {4, -1, "FGHFG", 9}, {5, -1, "FGHJFGH", 13},
-};
 
 // What a problem seeded with seed draws: four different shapes, then at level 1 the variant.
 struct Draws {
@@ -63,29 +54,17 @@ Draws drawsFor(long long seed, int level) {
     return d;
 }
 
-const Layout& layoutFor(int level, const Draws& d) {
-    for (const Layout& l : Layouts)
+const PatternLayout& layoutFor(int level, const Draws& d) {
+    for (const PatternLayout& l : patternLayouts())
         if (l.level == level && (level != 1 || l.variant == d.variant)) return l;
-    return Layouts.front();
+    return patternLayouts().front();
 }
 
 // The shape numbers of the pattern a layout shows, and its answer last.
-std::vector<int> patternOf(const Layout& l, const Draws& d) {
+std::vector<int> patternOf(const PatternLayout& l, const Draws& d) {
     std::vector<int> shapes;
     for (const char* c = l.letters; *c != '\0'; ++c) shapes.push_back(d.shapes[*c - 'F' == 4 ? 3 : *c - 'F']);
     return shapes;
-}
-
-// The shapes whose colour (57 + shape, shown by its low four bits) is in slot k of a row of size s.
-std::set<int> shapesInSlot(const SessionResult& result, int k, int s) {
-    const int x = s + k * (s + s / 2);
-    std::set<int> found;
-    for (int shape = 1; shape <= 5; ++shape) {
-        if (countPixels(result.frame, x - s / 8 - 2, RowY - s - 2, x + s + s / 8 + 2, RowY + s / 8 + 2,
-                        (57 + shape) & 15) > 0)
-            found.insert(shape);
-    }
-    return found;
 }
 
 SessionResult runProblem(int level, const std::string& keys, long long startTime, long long* seenTime = nullptr) {
@@ -114,7 +93,7 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
             ASSERT_EQ(result.status, 0);
             ASSERT_EQ(seen, seed);
             const Draws d = drawsFor(seed, level);
-            const Layout& layout = layoutFor(level, d);
+            const PatternLayout& layout = layoutFor(level, d);
             if (level == 1) firstLevelVariants.insert(d.variant);
             const std::vector<int> pattern = patternOf(layout, d);
             const int m = static_cast<int>(pattern.size()) - 1;
