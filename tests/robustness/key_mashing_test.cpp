@@ -215,11 +215,12 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 }
 
 // Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
-// before the first key; no single key starts more than a few seconds of work (a menu drawn with its
-// tones and pauses, a sign-in sweep and tune, the goodbye banner), about 6 s at most today. The
-// margins leave room for longer demonstrations behind the menus; a run that spins in pauses blows them.
+// before the first key; most keys start a few seconds of work (a menu drawn with its tones and pauses,
+// a sign-in sweep and tune, the goodbye banner). The longest stretch is the count-by explorer counting
+// by 1's: a hundred chart cells lit half a second apart, about 55 s. A run that spins in pauses blows
+// the margins.
 constexpr int64_t StartUpCeilingMs = 30'000;
-constexpr int64_t PerKeyCeilingMs = 30'000;
+constexpr int64_t PerKeyCeilingMs = 75'000;
 
 int environmentNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -342,6 +343,90 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
     EXPECT_GT(statuses[1], 0);
+}
+
+// The counting entry and More or Less under mashed keys: Ann Lee signs in at a Counting and a More or
+// Less level chosen by the seed and picks one of the two; then keys fall from a mix heavy in Enter,
+// Space, Esc and digits, the keys that move through the shape problems, the counting set, its
+// demonstration, the explorer and the which-is-more problems. Every run holds the walk's checks, and
+// together the runs reach every one of those screens.
+TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
+    const Adapter adapter = GetParam();
+    const int runs = std::max(2, environmentNumber("TALLYWHIRL_MASH_RUNS", 60) / 6);
+    const unsigned seedBase = adapter.seedBase + 500 + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
+    const char* const screens[] = {"Which shape comes next?", "What number comes next?", "Let's count by",
+                                   "to count by:", "Which is more?", "Tens and Ones"};
+    std::array<int, std::size(screens)> reached{};
+    for (int run = 0; run < runs; ++run) {
+        const unsigned seed = seedBase + static_cast<unsigned>(run);
+        std::mt19937 rng(seed);
+        RawDeck deck;
+        std::string keys = "<Space> y\n";
+        keys += run % 2 == 0 ? "1\n" : "3 1\n";
+        const int length = std::uniform_int_distribution<int>(100, 300)(rng);
+        for (int i = 0; i < length; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+            if (kind < 25) {
+                keys += "<Enter>";
+            } else if (kind < 45) {
+                keys += "<Space>";
+            } else if (kind < 53) {
+                keys += "<Esc>";
+            } else if (kind < 85) {
+                keys += pick(rng, 0, 9);
+            } else {
+                keys += randomKey(rng, static_cast<Burst>(std::uniform_int_distribution<int>(1, 4)(rng)), deck);
+            }
+            keys += i % 16 == 15 ? "\n" : " ";
+        }
+        keys += "\n<Esc> <Esc> <Esc> y\n";
+        const int keyCount = length + 8;
+        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) + ", key script:\n" +
+                     keys);
+
+        startAfresh();
+        StudentRecord original[StudentSlotCount];
+        startingRecords(Start::NoStudents, seed, original);
+        std::strncpy(original[0].firstName, "Ann", NameFieldBytes - 1);
+        std::strncpy(original[0].lastName, "Lee", NameFieldBytes - 1);
+        const int countingLevels[] = {0, 1, 2, 3, 4, 5, 6, 7, 12};
+        original[0].categories[CountingSlot].level = static_cast<uint16_t>(countingLevels[seed % 9]);
+        original[0].categories[MoreOrLessSlot].level = static_cast<uint16_t>(seed % 11);
+        const Bytes originalFile = robustness::storedFileOf(original);
+        robustness::writeBytes(path, originalFile);
+
+        testing_support::SessionOptions options;
+        options.adapter = adapter.name;
+        const testing_support::SessionResult result = testing_support::runSession(keys, runProgram, options);
+        const robustness::SaveWatch& saves = robustness::saveWatch();
+
+        ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+        EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * keyCount);
+        const KeyGaps gaps = keyGaps(result);
+        EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
+        EXPECT_LE(gaps.longestMs, PerKeyCeilingMs);
+        ASSERT_EQ(saves.landed.size(), saves.expected.size());
+        for (size_t i = 0; i < saves.landed.size(); ++i) {
+            EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+        }
+        const Bytes finalFile = robustness::readBytes(path);
+        EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));
+        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        resetProgramState();
+        ASSERT_TRUE(loadRecords());
+        EXPECT_STREQ(state.records[0].firstName, "Ann");
+        for (size_t i = 0; i < std::size(screens); ++i) {
+            for (const std::string& text : testing_support::textsDrawn(result)) {
+                if (text.rfind(screens[i], 0) == 0) {
+                    ++reached[i];
+                    break;
+                }
+            }
+        }
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
+    }
+    for (size_t i = 0; i < std::size(screens); ++i) EXPECT_GT(reached[i], 0) << "never reached: " << screens[i];
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
