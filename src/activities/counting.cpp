@@ -56,7 +56,8 @@ void drawAnswerBox() {
     const int uy = state.unitY;
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     setColourIfColourMode(BoxColour);
-    pc::rectangle(word(ux * 8 + ux / 3), word(uy * 5 + uy / 4), word(ux * 10 - ux / 3), word(uy * 7 + uy / 3));
+    pc::rectangle(word(ux * 8 + ux / 3), word(uy * 5 + uy / 4), word(ux * 10 - ux / 3),
+                  word(uy * 7 + uy / 3));
     pc::setcolor(state.foregroundColour);
 }
 
@@ -66,7 +67,8 @@ int readAnswer(char* answer, bool redrawBox) {
     const int y = state.unitY * 6;
     blinkQuestionMark(x, y);
     readText(x, y, 0, AnswerMaxLen, answer);
-    if (redrawBox) drawAnswerBox();
+    if (redrawBox)
+        drawAnswerBox();
     const int value = word(static_cast<int>(pc::atol(answer)));
     pc::outtextxy(x, y, answer);
     pauseUnits(10);
@@ -107,8 +109,10 @@ void writeCountingBy(const char* stepText) {
 }  // namespace
 
 int countingStepForLevel(int level) {
-    if (level < 1) level = 1;
-    if (level > CountingLevelCount) level = CountingLevelCount;
+    if (level < 1)
+        level = 1;
+    if (level > CountingLevelCount)
+        level = CountingLevelCount;
     return CountingSteps[level - 1];
 }
 
@@ -254,7 +258,8 @@ void showCountByDemonstration(int step) {
     }
     pauseUnits(30);
     pressSpaceBar(3);
-    if (step == 1) return;  // counting by 1's needs no chart: the row was every number
+    if (step == 1)
+        return;  // counting by 1's needs no chart: the row was every number
 
     pc::clearviewport();
     writeCountingBy(stepText.s);
@@ -325,7 +330,8 @@ void flashMultiples(int n) {
 void runCountByExplorer() {
     for (;;) {
         askCountByNumber();
-        if (pc::getch() == KeyEsc) break;
+        if (pc::getch() == KeyEsc)
+            break;
     }
     state.unitX = word(state.maxX / 2);
 }

@@ -42,7 +42,9 @@ constexpr PatternRow HigherLevels[4] = {
 };
 
 // Slot k of the row: its bottom-left corner.
-int slotX(int k, int s) { return word(s + k * (s + s / 2)); }
+int slotX(int k, int s) {
+    return word(s + k * (s + s / 2));
+}
 
 void eraseText(int x, int y, const char* text) {
     pc::setcolor(0);
@@ -50,15 +52,19 @@ void eraseText(int x, int y, const char* text) {
     pc::setcolor(state.foregroundColour);
 }
 
-void blinkAtSlot(int xa, int y, int s) { blinkQuestionMark(word(xa + s / 2), word(y - s / 10)); }
+void blinkAtSlot(int xa, int y, int s) {
+    blinkQuestionMark(word(xa + s / 2), word(y - s / 10));
+}
 
 // Space shows the next shape in the answer slot, Enter picks the one shown; other keys do nothing.
 // The cleared box reaches clearBelow pixels under the slot's baseline.
 int chooseShape(int& offered, int xa, int y, int s, int clearBelow) {
     for (;;) {
         const int key = pc::getch();
-        if (key == KeyEnter) return offered;
-        if (key != KeySpace) continue;
+        if (key == KeyEnter)
+            return offered;
+        if (key != KeySpace)
+            continue;
         offered = offered % PatternShapeCount + 1;
         pc::setlinestyle(pc::DottedLine, 0, pc::ThickWidth);
         clearBox(word(xa - s / 3), word(y - (s + s / 8)), word(xa + s / 3 * 4), word(y + clearBelow));

@@ -32,10 +32,16 @@ struct Point {
     int y = 0;
 };
 
-Point entryPoint() { return {state.maxX / 20 * 13, state.maxY / 40 * 26}; }
-Point answerPoint() { return {state.maxX / 20 * 13, word(state.maxY / 40 * 26 + state.maxY / 100)}; }
+Point entryPoint() {
+    return {state.maxX / 20 * 13, state.maxY / 40 * 26};
+}
+Point answerPoint() {
+    return {state.maxX / 20 * 13, word(state.maxY / 40 * 26 + state.maxY / 100)};
+}
 
-int valueOf(const char* entry) { return word(static_cast<int>(pc::atol(entry))); }
+int valueOf(const char* entry) {
+    return word(static_cast<int>(pc::atol(entry)));
+}
 
 void eraseText(int x, int y, const char* text) {
     pc::setcolor(0);
@@ -58,7 +64,8 @@ void praise(const char* typed, bool secondTry) {
         std::snprintf(message, sizeof message, "%s%s !", secondTry ? SecondTryStreak : FirstTryStreak, first);
     } else {
         const int step = state.praiseStep < 0 ? 0 : state.praiseStep;
-        std::snprintf(message, sizeof message, "%s", secondTry ? SecondTryPraise[step] : FirstTryPraise[step]);
+        std::snprintf(message, sizeof message, "%s",
+                      secondTry ? SecondTryPraise[step] : FirstTryPraise[step]);
     }
 
     setTextScale(5);
@@ -73,7 +80,8 @@ void praise(const char* typed, bool secondTry) {
         pauseUnits(3);
         beep(1080, 80);
     }
-    if (secondTry) state.praiseStep = word(state.praiseStep + 1);
+    if (secondTry)
+        state.praiseStep = word(state.praiseStep + 1);
     pauseUnits(20);
     eraseText(x, y, message);
     if (secondTry) {
@@ -150,7 +158,8 @@ void runWhichIsMoreProblem(int level) {
 
     setColourIfColourMode(BoxColour);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
-    pc::rectangle(word(maxX / 10 * 6 - maxX / 40), word(maxY / 40 * 24 - maxY / 60), maxX / 10 * 7, maxY / 40 * 31);
+    pc::rectangle(word(maxX / 10 * 6 - maxX / 40), word(maxY / 40 * 24 - maxY / 60), maxX / 10 * 7,
+                  maxY / 40 * 31);
     pc::setcolor(state.foregroundColour);
 
     const Point e = entryPoint();

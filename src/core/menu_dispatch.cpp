@@ -18,7 +18,9 @@
 
 namespace {
 
-int storedLevel(int slot) { return currentRecord().categories[slot].level; }
+int storedLevel(int slot) {
+    return currentRecord().categories[slot].level;
+}
 
 // The tens-and-ones display counts to t x 5 + 12, anchored where its guide lines cross.
 void showTensAndOnesAtLevel(int t) {
@@ -30,20 +32,25 @@ void showTensAndOnesAtLevel(int t) {
 void runCountingEntry() {
     const int level = storedLevel(CountingSlot);
     int patternLevel = level;
-    if (patternLevel > 1) --patternLevel;
-    if (patternLevel > 5 || patternLevel < 1) patternLevel = 1;
+    if (patternLevel > 1)
+        --patternLevel;
+    if (patternLevel > 5 || patternLevel < 1)
+        patternLevel = 1;
     for (int i = 0; i < state.problemsPerSet; ++i) runShapePatternProblem(patternLevel);
 
     pc::clearviewport();
     state.setCorrect = 0;
     // Past the last counting level the counting starts again at counting by 2's; the patterns above
     // already ran at the old level.
-    if (level >= 6) currentRecord().categories[CountingSlot].level = 2;
+    if (level >= 6)
+        currentRecord().categories[CountingSlot].level = 2;
     runCountingActivity();
 
     int tensLevel = storedLevel(CountingSlot);
-    if (tensLevel > 1) --tensLevel;
-    if (tensLevel > 5) tensLevel = 5;
+    if (tensLevel > 1)
+        --tensLevel;
+    if (tensLevel > 5)
+        tensLevel = 5;
     pc::clearviewport();
     showTensAndOnesAtLevel(tensLevel);
 }
@@ -53,7 +60,8 @@ void runCountingEntry() {
 void runMoreOrLessItem() {
     pc::clearviewport();
     int level = storedLevel(MoreOrLessSlot);
-    if (level > 5) level = 5;
+    if (level > 5)
+        level = 5;
     showTensAndOnesAtLevel(level);
     state.setCorrect = 0;
     state.praiseStep = 0;

@@ -1,5 +1,7 @@
 // Counting by steps: the problems of every level, both tries, the worked explanation, the
 // demonstration after a failed set, and the hundred-chart explorer.
+#include "activities/counting.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/counting.h"
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
@@ -20,8 +21,8 @@ using testing_support::PlacedText;
 using testing_support::runOnScreen;
 using testing_support::SessionResult;
 using testing_support::Tone;
-using testing_support::tonesPlayed;
 using testing_support::toneSpans;
+using testing_support::tonesPlayed;
 
 namespace {
 
@@ -49,7 +50,8 @@ std::vector<std::string> termsShown(const SessionResult& result) {
     std::vector<std::string> terms;
     for (const auto& e : eventsOf(result, "text")) {
         const long long x = e.number.at("x");
-        if (e.number.at("y") == TermY && e.number.at("mx") == 8 * 9 && (x == 63 || x == 189 || x == 315 || x == 441))
+        if (e.number.at("y") == TermY && e.number.at("mx") == 8 * 9 &&
+            (x == 63 || x == 189 || x == 315 || x == 441))
             terms.push_back(e.text.at("s"));
     }
     return terms;
@@ -67,7 +69,8 @@ bool cellLit(const SessionResult& result, int m) {
 // Tones of one pitch and length (the sweep's rising run passes 880 and 1080 Hz too, for 10 ms each).
 int countTones(const SessionResult& result, int hertz, int durationMs) {
     int n = 0;
-    for (const Tone& t : toneSpans(result)) n += t.hertz == hertz && t.endMs - t.startMs == durationMs ? 1 : 0;
+    for (const Tone& t : toneSpans(result))
+        n += t.hertz == hertz && t.endMs - t.startMs == durationMs ? 1 : 0;
     return n;
 }
 
@@ -91,8 +94,8 @@ TEST(CountingProblems, EveryLevelAsksItsFourProblems) {
         std::vector<int> answers;
     };
     const std::vector<Case> cases = {
-        {1, {1, 3, 5, 7}, {5, 7, 9, 11}},        {2, {2, 6, 10, 14}, {10, 14, 18, 22}},
-        {3, {5, 15, 25, 35}, {25, 35, 45, 55}},  {4, {10, 30, 50, 70}, {50, 70, 90, 110}},
+        {1, {1, 3, 5, 7}, {5, 7, 9, 11}},         {2, {2, 6, 10, 14}, {10, 14, 18, 22}},
+        {3, {5, 15, 25, 35}, {25, 35, 45, 55}},   {4, {10, 30, 50, 70}, {50, 70, 90, 110}},
         {5, {11, 33, 55, 77}, {55, 77, 99, 121}},
     };
     for (const Case& c : cases) {
@@ -127,17 +130,17 @@ TEST(CountingProblems, ARightFirstAnswerIsPraisedWithTheSweep) {
     const SessionResult result = runOnScreen("\"10\" <Enter>", [] { askWhatComesNext(2, 2); });
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(state.setCorrect, 1);
-    expectPlacedTexts(eventsOf(result, "text"),
-                      {
-                          {"2", 63, TermY, White, 8, 4},
-                          {"8", 441, TermY, White, 8, 4},
-                          {"What number comes next?", 315, 423, White, 4, 1},
-                          {"What number comes next?", 315, 423, 0, 4, 1},
-                      });
+    expectPlacedTexts(eventsOf(result, "text"), {
+                                                    {"2", 63, TermY, White, 8, 4},
+                                                    {"8", 441, TermY, White, 8, 4},
+                                                    {"What number comes next?", 315, 423, White, 4, 1},
+                                                    {"What number comes next?", 315, 423, 0, 4, 1},
+                                                });
     EXPECT_EQ(countText(result, "Please try again."), 0);
     int yes = 0;
     for (const auto& e : eventsOf(result, "text")) {
-        if (e.text.at("s") != "Yes!") continue;
+        if (e.text.at("s") != "Yes!")
+            continue;
         ++yes;
         EXPECT_TRUE(e.number.at("y") == 193 || e.number.at("y") == 194) << e.raw;  // bold strokes
         EXPECT_GE(e.number.at("colour"), 58);
@@ -177,7 +180,8 @@ TEST(CountingProblems, ASecondTryCountsAndLeavesTheTryAgainBesideTheYes) {
 }
 
 TEST(CountingProblems, TwoWrongAnswersShowTheWorkedExplanation) {
-    const SessionResult result = runOnScreen("\"7\" <Enter> \"9\" <Enter> <Space>", [] { askWhatComesNext(2, 2); });
+    const SessionResult result =
+        runOnScreen("\"7\" <Enter> \"9\" <Enter> <Space>", [] { askWhatComesNext(2, 2); });
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(state.setCorrect, 0);
     expectPlacedTexts(eventsOf(result, "text"),
@@ -193,13 +197,15 @@ TEST(CountingProblems, TwoWrongAnswersShowTheWorkedExplanation) {
     // The right answer is not shown; the second wrong one stays. 320 Hz sounded for the first try.
     std::vector<long long> underMarks;
     for (const auto& e : eventsOf(result, "text"))
-        if (e.text.at("s") == "2" && e.number.at("y") == 391) underMarks.push_back(e.number.at("x"));
+        if (e.text.at("s") == "2" && e.number.at("y") == 391)
+            underMarks.push_back(e.number.at("x"));
     EXPECT_EQ(underMarks, (std::vector<long long>{126, 252, 378}));
     EXPECT_EQ(countText(result, "10"), 0);
     const auto lastColourOf = [&](const std::string& text) {
         long long colour = -1;
         for (const auto& e : eventsOf(result, "text"))
-            if (e.text.at("s") == text) colour = e.number.at("colour");
+            if (e.text.at("s") == text)
+                colour = e.number.at("colour");
         return colour;
     };
     EXPECT_EQ(lastColourOf("7"), 0);
@@ -208,7 +214,8 @@ TEST(CountingProblems, TwoWrongAnswersShowTheWorkedExplanation) {
     EXPECT_EQ(std::count(tones.begin(), tones.end(), 320), 1);
     EXPECT_EQ(std::count(tones.begin(), tones.end(), 1020), 0);
     // The hop marks' points lie between the numbers, at x = 126, 252, 378, 504 on y = 352.
-    for (int x : {126, 252, 378, 504}) EXPECT_GT(countPixels(result.frame, x - 1, 351, x + 1, 353, 15), 0) << x;
+    for (int x : {126, 252, 378, 504})
+        EXPECT_GT(countPixels(result.frame, x - 1, 351, x + 1, 353, 15), 0) << x;
 }
 
 TEST(CountingDemonstration, FollowsOnlyAFailedSet) {
@@ -224,7 +231,8 @@ TEST(CountingDemonstration, FollowsOnlyAFailedSet) {
         for (int p = 0; p < 4; ++p) {
             keys += p < c.right ? "\"" + std::to_string(answers[p]) + "\" <Enter> " : TwoWrong;
         }
-        if (c.demonstration) keys += "<Space> <Space> ";
+        if (c.demonstration)
+            keys += "<Space> <Space> ";
         keys += "\"20\" <Enter> <Esc>";
         const SessionResult result = runActivity(2, keys);
         ASSERT_EQ(result.status, 0);
@@ -259,7 +267,8 @@ TEST(CountingDemonstration, CountsAlongTheRowThenOnTheChart) {
     // Each multiple of the row is lit for a second: the 1080 Hz tones are a second apart.
     std::vector<int64_t> starts;
     for (const Tone& t : toneSpans(result))
-        if (t.hertz == 1080 && t.endMs - t.startMs == 40) starts.push_back(t.startMs);
+        if (t.hertz == 1080 && t.endMs - t.startMs == 40)
+            starts.push_back(t.startMs);
     ASSERT_EQ(starts.size(), 11u);
     for (size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 980);
@@ -279,9 +288,9 @@ TEST(CountingDemonstration, CountingByOnesHasNoChart) {
 }
 
 TEST(CountByExplorer, RefusesStepsOutsideOneToTwentyWithATone) {
-    const SessionResult result = runOnScreen(
-        "<Enter> \"0\" <Enter> \"21\" <Enter> \"abc\" <Enter> \"-5\" <Enter> \"5\" <Enter> <Esc>",
-        [] { runCountByExplorer(); });
+    const SessionResult result =
+        runOnScreen("<Enter> \"0\" <Enter> \"21\" <Enter> \"abc\" <Enter> \"-5\" <Enter> \"5\" <Enter> <Esc>",
+                    [] { runCountByExplorer(); });
     ASSERT_EQ(result.status, 0);
     const std::vector<Tone> tones = toneSpans(result);
     int refusals = 0;
@@ -289,20 +298,21 @@ TEST(CountByExplorer, RefusesStepsOutsideOneToTwentyWithATone) {
     for (const Tone& t : tones) {
         refusals += t.hertz == 380 ? 1 : 0;
         lit += t.hertz == 880 ? 1 : 0;
-        if (t.hertz == 380) EXPECT_EQ(t.endMs - t.startMs, 60);
+        if (t.hertz == 380) {
+            EXPECT_EQ(t.endMs - t.startMs, 60);
+        }
     }
     EXPECT_EQ(refusals, 5);
     EXPECT_EQ(lit, 20);
     for (int m = 1; m <= 100; ++m) EXPECT_EQ(cellLit(result, m), m % 5 == 0) << m;
-    expectPlacedTexts(eventsOf(result, "text"),
-                      {
-                          {"Enter", 71, 188, White, 3, 1},
-                          {"to count by:", 71, 376, White, 3, 1},
-                          {"Counting by", 71, 47, White, 3, 1},
-                          {"5", 71, 94, White, 5, 1},
-                          {"(Press Esc", 71, 188, White, 3, 1},
-                          {"again.)", 71, 376, White, 3, 1},
-                      });
+    expectPlacedTexts(eventsOf(result, "text"), {
+                                                    {"Enter", 71, 188, White, 3, 1},
+                                                    {"to count by:", 71, 376, White, 3, 1},
+                                                    {"Counting by", 71, 47, White, 3, 1},
+                                                    {"5", 71, 94, White, 5, 1},
+                                                    {"(Press Esc", 71, 188, White, 3, 1},
+                                                    {"again.)", 71, 376, White, 3, 1},
+                                                });
     EXPECT_EQ(state.unitX, 639 / 2);
 }
 
@@ -311,7 +321,8 @@ TEST(CountByExplorer, LightsTheMultiplesOfTheStep) {
         const char* typed;
         int step;
     };
-    for (Case c : {Case{"1", 1}, Case{"12", 12}, Case{"20", 20}, Case{"7", 7}, Case{"11", 11}, Case{"019", 19}}) {
+    for (Case c :
+         {Case{"1", 1}, Case{"12", 12}, Case{"20", 20}, Case{"7", 7}, Case{"11", 11}, Case{"019", 19}}) {
         SCOPED_TRACE(c.typed);
         const SessionResult result =
             runOnScreen(std::string("\"") + c.typed + "\" <Enter> <Esc>", [] { runCountByExplorer(); });
@@ -320,7 +331,8 @@ TEST(CountByExplorer, LightsTheMultiplesOfTheStep) {
         // One cell every half second.
         std::vector<int64_t> starts;
         for (const Tone& t : toneSpans(result))
-            if (t.hertz == 880) starts.push_back(t.startMs);
+            if (t.hertz == 880)
+                starts.push_back(t.startMs);
         ASSERT_EQ(starts.size(), static_cast<size_t>(100 / c.step));
         for (size_t i = 1; i < starts.size(); ++i) {
             EXPECT_GE(starts[i] - starts[i - 1], 480);

@@ -1,12 +1,13 @@
 // Shape patterns: the shapes and their outlines, the pattern of every level, choosing with Space and
 // Enter, the two tries and their feedback; nothing is scored.
+#include "activities/shape_patterns.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "activities/shape_patterns.h"
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "support/example_rand.h"
@@ -16,14 +17,14 @@
 using testing_support::countPixels;
 using testing_support::countText;
 using testing_support::eventsOf;
-using testing_support::expectPlacedTexts;
 using testing_support::ExampleRand;
+using testing_support::expectPlacedTexts;
 using testing_support::PatternLayout;
 using testing_support::patternLayouts;
-using testing_support::shapesInSlot;
 using testing_support::runOnScreen;
 using testing_support::ScreenSetup;
 using testing_support::SessionResult;
+using testing_support::shapesInSlot;
 using testing_support::textsDrawn;
 using testing_support::tonesPlayed;
 
@@ -50,13 +51,15 @@ Draws drawsFor(long long seed, int level) {
             for (int j = 0; j < i; ++j) again = again || d.shapes[j] == d.shapes[i];
         }
     }
-    if (level == 1) d.variant = rand() % 2;
+    if (level == 1)
+        d.variant = rand() % 2;
     return d;
 }
 
 const PatternLayout& layoutFor(int level, const Draws& d) {
     for (const PatternLayout& l : patternLayouts())
-        if (l.level == level && (level != 1 || l.variant == d.variant)) return l;
+        if (l.level == level && (level != 1 || l.variant == d.variant))
+            return l;
     return patternLayouts().front();
 }
 
@@ -67,7 +70,8 @@ std::vector<int> patternOf(const PatternLayout& l, const Draws& d) {
     return shapes;
 }
 
-SessionResult runProblem(int level, const std::string& keys, long long startTime, long long* seenTime = nullptr) {
+SessionResult runProblem(int level, const std::string& keys, long long startTime,
+                         long long* seenTime = nullptr) {
     ScreenSetup setup;
     setup.startTime = startTime;
     return runOnScreen(
@@ -75,7 +79,8 @@ SessionResult runProblem(int level, const std::string& keys, long long startTime
         [&] {
             state.setCorrect = 2;
             state.praiseStep = 1;
-            if (seenTime != nullptr) *seenTime = pc::time();
+            if (seenTime != nullptr)
+                *seenTime = pc::time();
             runShapePatternProblem(level);
         },
         setup);
@@ -94,7 +99,8 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
             ASSERT_EQ(seen, seed);
             const Draws d = drawsFor(seed, level);
             const PatternLayout& layout = layoutFor(level, d);
-            if (level == 1) firstLevelVariants.insert(d.variant);
+            if (level == 1)
+                firstLevelVariants.insert(d.variant);
             const std::vector<int> pattern = patternOf(layout, d);
             const int m = static_cast<int>(pattern.size()) - 1;
             const int s = 639 / layout.divisor;
@@ -107,13 +113,12 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
             const std::set<int> used(pattern.begin(), pattern.end());
             EXPECT_EQ(used.size(), level == 5 ? 4u : level == 1 ? 2u : 3u);
 
-            expectPlacedTexts(eventsOf(result, "text"),
-                              {
-                                  {"Which shape comes next?", 319, 95, 63, 4, 1},
-                                  {Prompt, 319, 376, 63, 3, 1},
-                                  // Drawn, and erased as soon as a key comes.
-                                  {"Please try again.", 319, 437, 63, 4, 2, 1, 0},
-                              });
+            expectPlacedTexts(eventsOf(result, "text"), {
+                                                            {"Which shape comes next?", 319, 95, 63, 4, 1},
+                                                            {Prompt, 319, 376, 63, 3, 1},
+                                                            // Drawn, and erased as soon as a key comes.
+                                                            {"Please try again.", 319, 437, 63, 4, 2, 1, 0},
+                                                        });
             EXPECT_EQ(countText(result, "Yes!"), 0);
             EXPECT_EQ(countText(result, "Press space-bar"), 0);
             EXPECT_EQ(tonesPlayed(result), (std::vector<int>{270, 170, 270, 170}));
@@ -161,14 +166,16 @@ TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
             const std::vector<int> tones = tonesPlayed(result);
             if (c.right && !c.secondTry) {
                 // Two rising tones, the burst's seven from 880 Hz, the space-bar prompt's two.
-                EXPECT_EQ(tones, (std::vector<int>{880, 1040, 880, 960, 1040, 1120, 1200, 1280, 1360, 880, 1400}));
+                EXPECT_EQ(tones,
+                          (std::vector<int>{880, 1040, 880, 960, 1040, 1120, 1200, 1280, 1360, 880, 1400}));
                 EXPECT_EQ(countText(result, "Yes!"), 0);
             }
             if (c.secondTry) {
                 EXPECT_EQ(tones, (std::vector<int>{270, 170, 880, 1040, 880, 1400}));
                 int yes = 0;
                 for (const auto& e : eventsOf(result, "text")) {
-                    if (e.text.at("s") != "Yes!") continue;
+                    if (e.text.at("s") != "Yes!")
+                        continue;
                     ++yes;
                     EXPECT_EQ(e.number.at("x"), 319);
                     EXPECT_EQ(e.number.at("y"), 351);
@@ -191,7 +198,8 @@ TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
 
 TEST(ShapePatterns, EscAndOtherKeysDoNothing) {
     const SessionResult plain = runProblem(2, "<Enter> <Enter>", StartTime);
-    const SessionResult mashed = runProblem(2, "<Esc> x 7 <F1> <Backspace> <Enter> <Esc> q <Enter>", StartTime);
+    const SessionResult mashed =
+        runProblem(2, "<Esc> x 7 <F1> <Backspace> <Enter> <Esc> q <Enter>", StartTime);
     ASSERT_EQ(mashed.status, 0);
     EXPECT_TRUE(eventsOf(mashed, "end").empty());
     EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));
@@ -201,9 +209,11 @@ TEST(ShapePatterns, EscAndOtherKeysDoNothing) {
 TEST(ShapePatterns, InMonochromeEveryShapeIsInTheForegroundColour) {
     ScreenSetup setup;
     setup.colourMode = 0;
-    const SessionResult result = runOnScreen("<Enter> <Enter>", [] { runShapePatternProblem(5); }, setup);
+    const SessionResult result = runOnScreen(
+        "<Enter> <Enter>", [] { runShapePatternProblem(5); }, setup);
     ASSERT_EQ(result.status, 0);
-    for (int colour = 10; colour <= 14; ++colour) EXPECT_EQ(countPixels(result.frame, 0, 0, 639, 479, colour), 0);
+    for (int colour = 10; colour <= 14; ++colour)
+        EXPECT_EQ(countPixels(result.frame, 0, 0, 639, 479, colour), 0);
     EXPECT_GT(countPixels(result.frame, 0, RowY - 49, 639, RowY + 8, 15), 0);
 }
 
@@ -229,14 +239,19 @@ TEST(ShapePatterns, FiveDistinctOutlines) {
         const SessionResult solid = runOnScreen("", [&] { drawPatternShape(c.shape, 100, 300, 90, false); });
         const SessionResult dotted = runOnScreen("", [&] { drawPatternShape(c.shape, 100, 300, 90, true); });
         const int colour = (57 + c.shape) & 15;
-        for (auto [x, y] : c.lit) EXPECT_GT(countPixels(solid.frame, x - 1, y - 1, x + 1, y + 1, colour), 0) << x << "," << y;
-        for (auto [x, y] : c.dark) EXPECT_EQ(countPixels(solid.frame, x - 1, y - 1, x + 1, y + 1, colour), 0) << x << "," << y;
+        for (auto [x, y] : c.lit)
+            EXPECT_GT(countPixels(solid.frame, x - 1, y - 1, x + 1, y + 1, colour), 0) << x << "," << y;
+        for (auto [x, y] : c.dark)
+            EXPECT_EQ(countPixels(solid.frame, x - 1, y - 1, x + 1, y + 1, colour), 0) << x << "," << y;
         const int solidPixels = countPixels(solid.frame, 0, 0, 639, 479, colour);
         // Dotted outlines: the lines in the shape's colour with gaps, the circle as dashes in white.
-        const int dottedPixels = countPixels(dotted.frame, 0, 0, 639, 479, c.shape == CircleShape ? 15 : colour);
+        const int dottedPixels =
+            countPixels(dotted.frame, 0, 0, 639, 479, c.shape == CircleShape ? 15 : colour);
         EXPECT_GT(dottedPixels, 0);
         EXPECT_LT(dottedPixels, solidPixels * 3 / 4);
-        if (c.shape == CircleShape) EXPECT_EQ(countPixels(dotted.frame, 0, 0, 639, 479, colour), 0);
+        if (c.shape == CircleShape) {
+            EXPECT_EQ(countPixels(dotted.frame, 0, 0, 639, 479, colour), 0);
+        }
         pictures.insert(solid.frame.pixels);
     }
     EXPECT_EQ(pictures.size(), 5u);

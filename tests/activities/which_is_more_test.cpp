@@ -1,5 +1,7 @@
 // Which is more: the pairs of every level and their draws, the answers accepted, both praise tables
 // with the streak tune, and the bars after two wrong answers.
+#include "activities/which_is_more.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "activities/which_is_more.h"
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "support/example_rand.h"
@@ -16,8 +17,8 @@
 using testing_support::countPixels;
 using testing_support::countText;
 using testing_support::eventsOf;
-using testing_support::expectPlacedTexts;
 using testing_support::ExampleRand;
+using testing_support::expectPlacedTexts;
 using testing_support::runOnScreen;
 using testing_support::ScreenSetup;
 using testing_support::SessionResult;
@@ -62,11 +63,14 @@ WhichIsMorePair expectedPair(long long seed, int level) {
             p.b = 41 + 10 * t + rand() % 4;
         }
     }
-    if (rand() % 2 == 1) std::swap(p.a, p.b);
+    if (rand() % 2 == 1)
+        std::swap(p.a, p.b);
     return p;
 }
 
-int larger(const WhichIsMorePair& p) { return p.a > p.b ? p.a : p.b; }
+int larger(const WhichIsMorePair& p) {
+    return p.a > p.b ? p.a : p.b;
+}
 
 // The first start time from StartTime whose problem at the level satisfies the wish.
 long long seedWhere(int level, const std::function<bool(const WhichIsMorePair&)>& wish) {
@@ -90,7 +94,8 @@ SessionResult runProblem(int level, long long seed, const std::string& keys, int
 }
 
 int pixel(const SessionResult& result, int x, int y) {
-    return result.frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(result.frame.width) + static_cast<size_t>(x)];
+    return result.frame
+        .pixels[static_cast<size_t>(y) * static_cast<size_t>(result.frame.width) + static_cast<size_t>(x)];
 }
 
 }  // namespace
@@ -102,7 +107,8 @@ TEST(WhichIsMore, EachLevelDrawsItsRangesInOrderAndNeverATie) {
         size_t largeValues;  // how many different larger numbers the level can show
     };
     const std::vector<Range> ranges = {
-        {1, 1, 5, 6, 9, 4}, {2, 6, 9, 11, 14, 4}, {3, 16, 19, 21, 24, 4}, {4, 26, 49, 31, 54, 12}, {5, 36, 69, 41, 74, 16},
+        {1, 1, 5, 6, 9, 4},      {2, 6, 9, 11, 14, 4},    {3, 16, 19, 21, 24, 4},
+        {4, 26, 49, 31, 54, 12}, {5, 36, 69, 41, 74, 16},
     };
     runOnScreen("", [&] {
         for (const Range& r : ranges) {
@@ -158,7 +164,8 @@ TEST(WhichIsMore, TheProblemScreen) {
     int atEntry = 0;
     int atAnswer = 0;
     for (const auto& e : eventsOf(result, "text")) {
-        if (e.text.at("s") != std::to_string(larger(p))) continue;
+        if (e.text.at("s") != std::to_string(larger(p)))
+            continue;
         atEntry += e.number.at("y") == EntryY && e.number.at("x") == EntryX ? 1 : 0;
         atAnswer += (e.number.at("y") == AnswerY || e.number.at("y") == AnswerY + 1) ? 1 : 0;
     }
@@ -205,22 +212,24 @@ TEST(WhichIsMore, PraiseByPraiseStepOnEitherTry) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {0, false, "Yes!"},      {1, false, "Yes! Yes!"},      {2, false, "Yes! Yes!"},
-        {3, false, "Yes! Yes! Ann !"},
-        {0, true, "Yes!"},       {1, true, "Yes! Yes!"},       {2, true, "Yes! Yes! Yes!"},
-        {3, true, "Yes! Yes! Yes! Ann !"},
+        {0, false, "Yes!"},          {1, false, "Yes! Yes!"},
+        {2, false, "Yes! Yes!"},     {3, false, "Yes! Yes! Ann !"},
+        {0, true, "Yes!"},           {1, true, "Yes! Yes!"},
+        {2, true, "Yes! Yes! Yes!"}, {3, true, "Yes! Yes! Yes! Ann !"},
     };
     const std::vector<int> streak = {261, 261, 392, 440, 466, 440, 523};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.praiseStep) + (c.secondTry ? ", second try" : ", first try"));
-        const SessionResult result = runProblem(3, seed, (c.secondTry ? "\"1\" <Enter> " : "") + right, c.praiseStep);
+        const SessionResult result =
+            runProblem(3, seed, (c.secondTry ? "\"1\" <Enter> " : "") + right, c.praiseStep);
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(state.praiseStep, c.praiseStep + 1);
         EXPECT_EQ(state.setCorrect, c.praiseStep + 1);
         int shown = 0;
         int erased = 0;
         for (const auto& e : eventsOf(result, "text")) {
-            if (e.text.at("s") != c.message || e.number.at("y") != MessageY) continue;
+            if (e.text.at("s") != c.message || e.number.at("y") != MessageY)
+                continue;
             EXPECT_EQ(e.number.at("x"), 319);
             EXPECT_EQ(e.number.at("mx"), 5 * 9);
             if (e.number.at("colour") == 0) {
@@ -267,10 +276,11 @@ TEST(WhichIsMore, TwoWrongAnswersShowTheAnswerAndTheBars) {
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(state.setCorrect, 0);
         EXPECT_EQ(state.praiseStep, 0);
-        expectPlacedTexts(eventsOf(result, "text"), {
-                                                        {std::to_string(larger(p)), EntryX, AnswerY, White, 8, 4},
-                                                        {"Press space-bar", 319, 445, 60, 3, 1},
-                                                    });
+        expectPlacedTexts(eventsOf(result, "text"),
+                          {
+                              {std::to_string(larger(p)), EntryX, AnswerY, White, 8, 4},
+                              {"Press space-bar", 319, 445, 60, 3, 1},
+                          });
         const int barColour = 59 & 15;
         EXPECT_EQ(countPixels(result.frame, 0, 0, 319, 479, barColour), p.a * 10 * 15);
         EXPECT_EQ(countPixels(result.frame, 320, 0, 639, 479, barColour), p.b * 10 * 15);
@@ -292,7 +302,8 @@ TEST(WhichIsMore, TwoWrongAnswersShowTheAnswerAndTheBars) {
 TEST(WhichIsMore, BarsInMonochromeAreInTheForegroundColour) {
     ScreenSetup setup;
     setup.colourMode = 0;
-    const SessionResult result = runOnScreen("<Space>", [] { showMoreBars(3, 7); }, setup);
+    const SessionResult result = runOnScreen(
+        "<Space>", [] { showMoreBars(3, 7); }, setup);
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(countPixels(result.frame, 0, 0, 639, 479, 59 & 15), 0);
     EXPECT_EQ(countPixels(result.frame, 0, 100, 319, 200, 15), 3 * 150);

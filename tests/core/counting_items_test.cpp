@@ -43,7 +43,8 @@ SessionResult runItem(const MenuTable& table, int slot, int level, const std::st
 int lastTensAndOnesCount(const SessionResult& result) {
     int last = 0;
     for (const Tone& t : toneSpans(result)) {
-        if (t.endMs - t.startMs == 20 && t.hertz > 187 && (t.hertz - 187) % 20 == 0) last = (t.hertz - 187) / 20;
+        if (t.endMs - t.startMs == 20 && t.hertz > 187 && (t.hertz - 187) % 20 == 0)
+            last = (t.hertz - 187) / 20;
     }
     return last;
 }
@@ -51,7 +52,8 @@ int lastTensAndOnesCount(const SessionResult& result) {
 // The first number of the first counting problem: its step.
 std::string firstCountingTerm(const SessionResult& result) {
     for (const auto& e : eventsOf(result, "text")) {
-        if (e.number.at("x") == 63 && e.number.at("y") == 282 && e.number.at("mx") == 8 * 9) return e.text.at("s");
+        if (e.number.at("x") == 63 && e.number.at("y") == 282 && e.number.at("mx") == 8 * 9)
+            return e.text.at("s");
     }
     return "";
 }
@@ -91,8 +93,8 @@ TEST(CountingEntry, ShapePatternsRunALevelBelowTheCountingLevel) {
         int level;
         int patternLevel;
     };
-    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{5, 4}, Case{6, 5}, Case{7, 1},
-                   Case{9, 1}, Case{65535, 1}}) {
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 2}, Case{4, 3}, Case{5, 4}, Case{6, 5},
+                   Case{7, 1}, Case{9, 1}, Case{65535, 1}}) {
         SCOPED_TRACE("Counting level " + std::to_string(c.level));
         // Two wrong choices end the first problem; the run stops as the second asks for a key.
         const SessionResult result = runItem(MainMenuItems, CountingSlot, c.level, "<Enter> <Enter>");
@@ -119,8 +121,9 @@ TEST(CountingEntry, PatternsThenTheCountingSetThenTensAndOnesAtTheLevelAfterScor
     for (const Case& c : cases) {
         SCOPED_TRACE("Counting level " + std::to_string(c.level) + (c.pass ? ", passed" : ", failed"));
         std::string keys = FourShapeProblems + countingAnswers(c.step, c.pass);
-        if (!c.pass) keys += c.step == 1 ? "<Space> " : "<Space> <Space> ";  // the demonstration
-        keys += "\"20\" <Enter> <Esc> <Space>";  // the explorer, then tens and ones
+        if (!c.pass)
+            keys += c.step == 1 ? "<Space> " : "<Space> <Space> ";  // the demonstration
+        keys += "\"20\" <Enter> <Esc> <Space>";                     // the explorer, then tens and ones
         const SessionResult result = runItem(MainMenuItems, CountingSlot, c.level, keys);
         ASSERT_EQ(result.status, 0);
         EXPECT_TRUE(eventsOf(result, "end").empty()) << "keys left over";
@@ -136,7 +139,8 @@ TEST(CountingEntry, PatternsThenTheCountingSetThenTensAndOnesAtTheLevelAfterScor
         // The order of the parts: patterns, counting, explorer, tens and ones.
         const auto firstAt = [&](const std::string& text) {
             for (const auto& e : eventsOf(result, "text"))
-                if (e.text.at("s") == text) return e.t;
+                if (e.text.at("s") == text)
+                    return e.t;
             return -1LL;
         };
         EXPECT_LT(firstAt("Which shape comes next?"), firstAt("What number comes next?"));

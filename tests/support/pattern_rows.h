@@ -20,8 +20,8 @@ struct PatternLayout {
 
 inline const std::vector<PatternLayout>& patternLayouts() {
     static const std::vector<PatternLayout> layouts = {
-        {1, 0, "FGFGF", 9},    {1, 1, "FGFGFG", 11},  {2, -1, "FGHFGH", 11},
-        {3, -1, "FGHFGHF", 13}, {4, -1, "FGHFG", 9},   {5, -1, "FGHJFGH", 13},
+        {1, 0, "FGFGF", 9},     {1, 1, "FGFGFG", 11}, {2, -1, "FGHFGH", 11},
+        {3, -1, "FGHFGHF", 13}, {4, -1, "FGHFG", 9},  {5, -1, "FGHJFGH", 13},
     };
     return layouts;
 }
@@ -33,8 +33,8 @@ inline std::set<int> shapesInSlot(const SessionResult& result, int k, int s) {
     const int x = s + k * (s + s / 2);
     std::set<int> found;
     for (int shape = 1; shape <= 5; ++shape) {
-        if (countPixels(result.frame, x - s / 8 - 2, PatternRowY - s - 2, x + s + s / 8 + 2, PatternRowY + s / 8 + 2,
-                        (57 + shape) & 15) > 0)
+        if (countPixels(result.frame, x - s / 8 - 2, PatternRowY - s - 2, x + s + s / 8 + 2,
+                        PatternRowY + s / 8 + 2, (57 + shape) & 15) > 0)
             found.insert(shape);
     }
     return found;
@@ -53,7 +53,8 @@ inline std::set<int> patternLevelsFitting(const SessionResult& result) {
         for (int k = 0; k < m && fits; ++k) {
             const std::set<int> in = shapesInSlot(result, k, s);
             fits = in.size() == 1;
-            if (fits) shapes.push_back(*in.begin());
+            if (fits)
+                shapes.push_back(*in.begin());
         }
         for (int i = 0; i < m && fits; ++i)
             for (int j = 0; j < m && fits; ++j) fits = (letters[i] == letters[j]) == (shapes[i] == shapes[j]);
@@ -62,11 +63,13 @@ inline std::set<int> patternLevelsFitting(const SessionResult& result) {
         auto anything = [&](int x) {
             int lit = 0;
             for (int colour = 10; colour <= 15; ++colour)
-                lit += countPixels(result.frame, x - s / 8, PatternRowY - s, x + s, PatternRowY + s / 8, colour);
+                lit +=
+                    countPixels(result.frame, x - s / 8, PatternRowY - s, x + s, PatternRowY + s / 8, colour);
             return lit > 0;
         };
         fits = fits && anything(answerX) && !anything(nextX);
-        if (fits) levels.insert(layout.level);
+        if (fits)
+            levels.insert(layout.level);
     }
     return levels;
 }
