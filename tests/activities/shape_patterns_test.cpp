@@ -38,6 +38,7 @@ constexpr const char* Prompt = "Press space-bar to change, Enter to select.";
 struct Draws {
     int shapes[4] = {};
     int variant = -1;
+    int praiseColour = 0;  // 57 + the next draw % 6, for the praise of a right choice
 };
 
 Draws drawsFor(long long seed, int level) {
@@ -53,6 +54,7 @@ Draws drawsFor(long long seed, int level) {
     }
     if (level == 1)
         d.variant = rand() % 2;
+    d.praiseColour = 57 + rand() % 6;
     return d;
 }
 
@@ -180,8 +182,7 @@ TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
                     EXPECT_EQ(e.number.at("x"), 319);
                     EXPECT_EQ(e.number.at("y"), 351);
                     EXPECT_EQ(e.number.at("mx"), 5 * 9);
-                    EXPECT_GE(e.number.at("colour"), 57);
-                    EXPECT_LE(e.number.at("colour"), 62);
+                    EXPECT_EQ(e.number.at("colour"), d.praiseColour);
                 }
                 EXPECT_EQ(yes, 1);
             }

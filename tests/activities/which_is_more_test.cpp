@@ -205,6 +205,12 @@ TEST(WhichIsMore, AcceptsTheLargerNumberHoweverItIsTyped) {
 
 TEST(WhichIsMore, PraiseByPraiseStepOnEitherTry) {
     const long long seed = StartTime + 3;
+    // The checking reseeds from the clock, still at the problem's second: its first draw picks the
+    // praise colour. Without that reseed it would come from the fourth, after a, b and the swap.
+    ExampleRand draws(seed);
+    const int praiseColour = 58 + draws() % 6;
+    for (int i = 0; i < 2; ++i) draws();
+    ASSERT_NE(58 + draws() % 6, praiseColour) << "choose a seed that tells the two apart";
     const std::string right = "\"" + std::to_string(larger(expectedPair(seed, 3))) + "\" <Enter>";
     struct Case {
         int praiseStep;
@@ -236,8 +242,7 @@ TEST(WhichIsMore, PraiseByPraiseStepOnEitherTry) {
                 ++erased;
             } else {
                 ++shown;
-                EXPECT_GE(e.number.at("colour"), 58);
-                EXPECT_LE(e.number.at("colour"), 63);
+                EXPECT_EQ(e.number.at("colour"), praiseColour);
             }
         }
         EXPECT_EQ(shown, 1);
