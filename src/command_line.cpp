@@ -28,6 +28,8 @@ constexpr OptionRule Specs[] = {
     {"trace", Kind::Text, false},        {"shots", Kind::Text, true},      {"audio-out", Kind::Text, true},
     {"start-time", Kind::Number, true},  {"records", Kind::Text, false},   {"new-records", Kind::Text, false},
     {"test-card", Kind::Switch, false},  {"help", Kind::Switch, false},    {"version", Kind::Switch, false},
+    {"report", Kind::Switch, false},     {"out", Kind::Text, false},
+    {"shots-aspect", Kind::Switch, true}, {"create-records", Kind::Switch, false},
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
@@ -53,8 +55,12 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
     else if (name == "fullscreen") options.fullscreen = true;
     else if (name == "mute") options.mute = true;
     else if (name == "test-card") options.testCard = true;
+    else if (name == "shots-aspect") options.shotsAspect = true;
+    else if (name == "create-records") options.createRecords = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
+    else if (name == "report") options.report = true;
+    else if (name == "out") options.reportDir = value;
     else if (name == "keys") options.keysPath = value;
     else if (name == "trace") options.tracePath = value;
     else if (name == "shots") options.shotsDir = value;
@@ -92,7 +98,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
     bool headlessOnlyGiven = false;
     std::string headlessOnlyName;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i] != nullptr ? argv[i] : "";
+        std::string arg = argv[i] != nullptr ? argv[i] : "";
+        if (arg == "-h") arg = "--help";  // the short form everyone tries first
         if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
             error = "unexpected argument \"" + arg + "\"";
             return false;
@@ -132,13 +139,18 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         error = "--" + headlessOnlyName + " works only with --headless";
         return false;
     }
+    if (!options.reportDir.empty() && !options.report) {
+        error = "--out works only with --report";
+        return false;
+    }
     return true;
 }
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
-           "[--audio-out FILE.wav]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] [--trace FILE] "
-           "[--records FILE] [--new-records FILE] [--test-card] [--help] [--version]";
+           "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
+           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report [--out DIR]] "
+           "[--test-card] [--help|-h] [--version]";
 }
 
 const char* helpText() {
@@ -152,19 +164,25 @@ const char* helpText() {
            "  --mute               silence the audio device (timing is unchanged)\n"
            "  --trace FILE         write the trace of the run (JSON Lines) to FILE\n"
            "  --records FILE       use FILE as the records file instead of TW12RECS.DAT\n"
+           "  --create-records     before starting, write a starting records file when there is none\n"
            "  --new-records FILE   write a starting records file (three empty places) and exit;\n"
            "                       an existing file is never overwritten\n"
+           "  --report             write the progress report (tallywhirl-report.html and .csv) from the\n"
+           "                       records file, beside it, and exit; the records file is not changed\n"
+           "    --out DIR          write the report into DIR instead\n"
            "  --test-card          show the drawing test card instead of the tutor (Esc ends it)\n"
            "  --headless           run without a window or audio, on virtual time:\n"
            "    --keys FILE        the key script (docs/key-scripts.md); - reads standard input;\n"
            "                       without it the run ends when the first key is asked for\n"
            "    --start-time SECS  calendar seconds at the start (default 1767225600)\n"
-           "    --shots DIR        where <shot NAME> writes NAME.png\n"
+           "    --shots DIR        where <shot NAME> writes NAME.png: the raw framebuffer (640 x 200\n"
+           "                       on CGA, 640 x 350 on EGA, the text screen at 640 x 400)\n"
+           "    --shots-aspect     write the shots at 4:3 instead, as the screen is shown\n"
            "    --audio-out FILE   write the speaker to FILE as a 16-bit mono WAV\n"
-           "  --help               show this text\n"
+           "  --help, -h           show this text\n"
            "  --version            show the version\n"
            "\n"
            "Exit status: 0 on the normal end, 1 when start-up fails (graphics, records file), 2 when the\n"
            "records could not be saved, 3 when a headless key script runs out, 64 for a bad command line\n"
-           "or key script.\n";
+           "or key script. --report ends with 0 when both files were written and 1 otherwise.\n";
 }

@@ -1,6 +1,7 @@
 // The executable: reads the command line, then runs the tutor (or the test card) on the chosen host.
 // The only place that knows both the program and the hosts.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "core/records.h"
@@ -9,6 +10,7 @@
 #include "command_line.h"
 #include "platform/hosts/sdl.h"
 #include "platform/test_card.h"
+#include "report/report_files.h"
 
 #ifndef TALLYWHIRL_VERSION
 #define TALLYWHIRL_VERSION "unknown"
@@ -18,6 +20,31 @@ namespace {
 
 // The status of a bad command line (the BSD convention for usage errors).
 constexpr int UsageStatus = 64;
+
+// --report: the progress report from the records file, dated with today's local date.
+int writeReport(const pc::HostOptions& options) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const ReportDate date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    const std::string records = options.recordsPath.empty() ? recordsPath() : options.recordsPath;
+    std::string message;
+    if (!writeReportFiles(records, options.reportDir, date, message)) {
+        std::fprintf(stderr, "tallywhirl: %s\n", message.c_str());
+        return 1;
+    }
+    std::puts(message.c_str());
+    return 0;
+}
+
+// --create-records: the host calls this only once it is running (a window is open, or the headless
+// host has accepted its files), so a run that never starts the tutor makes no file; an existing file
+// is never touched.
+int runProgramCreatingRecords() {
+    const char* message = writeNewRecordsFileIfMissing(recordsPath());
+    if (message != nullptr) std::fprintf(stderr, "tallywhirl: %s\n", message);
+    return runProgram();
+}
 
 }  // namespace
 
@@ -51,15 +78,19 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (options.report) return writeReport(options);
     if (!options.recordsPath.empty()) setRecordsPath(options.recordsPath.c_str());
 
-    int (*program)() = options.testCard ? pc::runTestCard : runProgram;
+    int (*program)() = options.testCard        ? pc::runTestCard
+                       : options.createRecords ? runProgramCreatingRecords
+                                               : runProgram;
     if (!options.headless) return pc::runSdl(options, program);
 
     pc::HeadlessConfig config;
     config.keysPath = options.keysPath;
     config.tracePath = options.tracePath;
     config.shotsDir = options.shotsDir;
+    config.shotsFourByThree = options.shotsAspect;
     config.audioOutPath = options.audioOutPath;
     config.startTime = options.startTime;
     config.adapter = options.adapter;

@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the tutor builds, runs and tests with, when any is missing.
+# Installs the Debian packages the tutor needs, when any is missing: "tools/deps.sh run" only what
+# building and running it takes (tools/run), plain "tools/deps.sh" also what the tests, the font
+# generator, the benchmarks, the style checks and the report's rendering tests (chromium,
+# poppler-utils) use. Uses sudo when not run as root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev
-          hershey-fonts-data console-setup-linux xvfb xauth clang-format clang-tidy)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+if [ "${1:-all}" != run ]; then
+  packages+=(libgtest-dev libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth
+            clang-format clang-tidy chromium poppler-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "tools/deps.sh: these packages are missing and sudo is not installed; as root, run:" >&2
+      echo "  apt-get install ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi

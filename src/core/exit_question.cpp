@@ -8,6 +8,7 @@
 #include "core/main_menu.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/records_messages.h"
 #include "core/sign_in.h"
 #include "platform/pc.h"
 #include "toolkit/keys.h"
@@ -17,6 +18,11 @@
 
 namespace {
 
+// How long a failed save's message stays when no key is pressed.
+constexpr double FailedSaveMessageMs = 10000;
+
+constexpr const char* ErrorUpdatingText = "Error updating the records file.";
+constexpr const char* CannotUpdateText = "Cannot update the records file.";
 // Bit 15 of the device word: the error is not a disk error (no drive to name).
 constexpr unsigned NotDiskErrorBit = 0x8000;
 
@@ -45,8 +51,11 @@ void exitQuestion() {
             if (!saveRecords()) {
                 pc::cleardevice();
                 setTextScale(3);
-                pc::outtextxy(unitX, unitY * 3, "Error updating the records file.");
+                pc::outtextxy(unitX, unitY * 3, ErrorUpdatingText);
                 beep(330, 40);
+                // The window closes when the program ends: the message stays until it has been seen.
+                reportSaveFailure(ErrorUpdatingText);
+                pauseUntilKey(FailedSaveMessageMs);
                 return;
             }
             state.currentStudent = 0;
@@ -58,7 +67,9 @@ void exitQuestion() {
         pc::closegraph();
         pc::restorecrtmode();
         if (!saveRecords()) {
-            pc::printf("Cannot update the records file.\n");
+            pc::printf("%s\n", CannotUpdateText);
+            reportSaveFailure(CannotUpdateText);
+            pauseUntilKey(FailedSaveMessageMs);
             return;
         }
         // The records are safe now: closing the window during the banner just ends the run.
@@ -99,5 +110,8 @@ void goodbyeBanner() {
 }
 
 void saveAndQuit() {
-    pc::exit(saveRecords() ? NormalEndStatus : SaveFailureStatus);
+    if (saveRecords()) pc::exit(NormalEndStatus);
+    // The window is already going away; the terminal is where a grown-up can still read why.
+    reportSaveFailure(CannotUpdateText);
+    pc::exit(SaveFailureStatus);
 }

@@ -1,10 +1,14 @@
 #include "core/records.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/records_messages.h"
 #include "platform/files.h"
 #include "platform/trace.h"
 
@@ -77,14 +81,21 @@ void decodeRecord(const uint8_t* at, StudentRecord& record) {
 static_assert(Reserved2Offset + 2 == StudentRecordBytes, "the record fields fill the 508 bytes");
 static_assert(CategoriesOffset + CategorySlotCount * CategoryBytes == Reserved1Offset, "category table");
 
+// What one read of the file gave: image bytes obtained and file bytes they took.
+struct Translated {
+    int imageBytes = 0;
+    size_t fileBytes = 0;
+};
+
 // File bytes -> image bytes; image bytes the file does not supply keep what they held.
-void translateFromFile(const std::vector<uint8_t>& file, uint8_t (&image)[RecordsImageBytes]) {
+Translated translateFromFile(const std::vector<uint8_t>& file, uint8_t (&image)[RecordsImageBytes]) {
     size_t in = 0;
     int out = 0;
     while (out < RecordsImageBytes && in < file.size()) {
         if (file[in] == CarriageReturn && in + 1 < file.size() && file[in + 1] == LineFeed) ++in;
         image[out++] = file[in++];
     }
+    return Translated{out, in};
 }
 
 std::vector<uint8_t> translateToFile(const uint8_t (&image)[RecordsImageBytes]) {
@@ -96,6 +107,8 @@ std::vector<uint8_t> translateToFile(const uint8_t (&image)[RecordsImageBytes]) 
     }
     return file;
 }
+
+RecordsFailure lastFailure;
 
 void traceRecords(const char* op, bool ok) {
     pc::trace::event("records", {pc::trace::str("op", op), pc::trace::num("ok", ok ? 1 : 0)});
@@ -139,17 +152,28 @@ void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&re
 
 bool loadRecords() {
     std::vector<uint8_t> file;
+    lastFailure = RecordsFailure{};
     if (pc::files::readFile(recordsPath(), MaximumFileBytesRead, file) != pc::files::FileResult::Ok) {
         // A file that opened but could not be read leaves the records untouched as well: running on
         // with half an image and saving it later would destroy the rest.
+        lastFailure.error = pc::files::lastError();
         traceRecords("load", false);
         return false;
     }
     uint8_t image[RecordsImageBytes];
     encodeRecords(state.records, image);
-    translateFromFile(file, image);
+    const Translated read = translateFromFile(file, image);
     decodeRecords(image, state.records);
     traceRecords("load", true);
+    warnAboutRecordsSize(file.size(), read.fileBytes, read.imageBytes, file.size() == MaximumFileBytesRead);
+    warnAboutControlBytes(state.records);
+    return true;
+}
+
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]) {
+    std::vector<uint8_t> file;
+    if (pc::files::readFile(path, MaximumFileBytesRead, file) != pc::files::FileResult::Ok) return false;
+    translateFromFile(file, image);
     return true;
 }
 
@@ -157,15 +181,32 @@ bool saveRecords() {
     uint8_t image[RecordsImageBytes];
     encodeRecords(state.records, image);
     std::vector<uint8_t> file = translateToFile(image);
-    bool ok = pc::files::writeFileSafely(recordsPath(), file.data(), file.size(), pc::files::WriteMode::Replace) ==
-              pc::files::FileResult::Ok;
+    const pc::files::FileResult result =
+        pc::files::writeFileSafely(recordsPath(), file.data(), file.size(), pc::files::WriteMode::Replace);
+    const bool ok = result == pc::files::FileResult::Ok;
+    lastFailure = RecordsFailure{};
+    if (!ok) {
+        lastFailure.error = pc::files::lastError();
+        lastFailure.readOnly = result == pc::files::FileResult::ReadOnly;
+    }
     traceRecords("save", ok);
+    if (ok && pc::files::lastInPlaceReason() != 0) reportInPlaceSave(pc::files::lastInPlaceReason());
     return ok;
 }
+
+RecordsFailure lastRecordsFailure() { return lastFailure; }
 
 void resetStudentRecord(int slot) {
     if (slot < 0 || slot >= StudentSlotCount) return;
     resetRecord(state.records[slot]);
+}
+
+const char* writeNewRecordsFileIfMissing(const char* path) {
+    struct stat info{};
+    if (path != nullptr && ::lstat(path, &info) == 0) return nullptr;
+    const char* message = writeNewRecordsFile(path);
+    // Made by someone else meanwhile: just as good.
+    return pc::files::lastError() == EEXIST ? nullptr : message;
 }
 
 const char* writeNewRecordsFile(const char* path) {

@@ -10,18 +10,34 @@
 const char* recordsPath();
 void setRecordsPath(const char* path);
 
-// Image <-> records (16-bit little-endian words at the documented offsets).
+// Image <-> records (16-bit little-endian words at the record's fixed offsets, records.cpp).
 void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&image)[RecordsImageBytes]);
 void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]);
 
 // Reads the records file into state.records; false (records untouched) when it cannot be opened.
-// Image bytes a short file does not supply keep their previous content.
+// Image bytes a short file does not supply keep their previous content. A file that loads but is not
+// the size of a records image, or whose names hold control bytes, gets a warning on standard error.
 bool loadRecords();
-// Writes state.records crash-safely; false, with the old file intact, when any step fails.
+// Reads a records file into image the way loadRecords does, touching nothing else; false (image
+// untouched) when it cannot be opened or read. The progress report reads the file through it.
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]);
+// Writes state.records crash-safely; false, with the old file intact, when any step fails. A file
+// without write permission is never replaced (a failure); where the directory refuses new files the
+// file is written in place, and standard error says so.
 bool saveRecords();
+
+// Why the last loadRecords or saveRecords failed: the system's error code, and whether the file was
+// refused because it is read-only.
+struct RecordsFailure {
+    int error = 0;
+    bool readOnly = false;
+};
+RecordsFailure lastRecordsFailure();
 // Puts the record in the slot back to its reset values.
 void resetStudentRecord(int slot);
 
 // Writes a records file of three reset records to path, refusing to overwrite an existing file.
 // Returns 0 on success, or a message for the user.
 const char* writeNewRecordsFile(const char* path);
+// The same, except that an existing file (or anything else under the name) is no error: 0 then too.
+const char* writeNewRecordsFileIfMissing(const char* path);

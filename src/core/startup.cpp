@@ -9,6 +9,7 @@
 #include "core/main_menu.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/records_messages.h"
 #include "core/sign_in.h"
 #include "core/title.h"
 #include "platform/pc.h"
@@ -108,6 +109,7 @@ int runProgram() {
         // The graphics screen is all a child sees; the terminal tells a grown-up why the run ended.
         std::fputs(CannotOpenRecordsText, stderr);
         std::fputs("\n", stderr);
+        reportLoadFailure();
         beep(280, 40);
         pauseUnits(50);
         pc::exit(StartupFailureStatus);

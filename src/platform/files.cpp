@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/pc.h"
 
@@ -26,6 +28,8 @@ int systemOpenRead(const char* path) {
     return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
+int systemOpenWrite(const char* path) { return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }
+int systemTruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 ssize_t systemRead(int fd, void* data, size_t bytes) { return ::read(fd, data, bytes); }
 ssize_t systemWrite(int fd, const void* data, size_t bytes) { return ::write(fd, data, bytes); }
 int systemSetMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
@@ -52,12 +56,14 @@ int systemFsyncDirectory(const char* directory) {
 }
 
 const FileOps SystemOps{
-    systemOpenTemp, systemOpenRead, systemRead,   systemWrite,  systemSetMode,        systemFsync,
-    systemClose,    systemRename,   systemLink,   systemUnlink, systemFsyncDirectory,
+    systemOpenTemp, systemOpenRead, systemOpenWrite, systemTruncate, systemRead,   systemWrite,
+    systemSetMode,  systemFsync,    systemClose,     systemRename,   systemLink,   systemUnlink,
+    systemFsyncDirectory,
 };
 
 FileOps currentOps = SystemOps;
 int lastErrorCode = 0;
+int lastInPlaceCode = 0;
 
 bool isDeviceError(int code) { return code == EIO || code == ENOSPC || code == EROFS || code == EDQUOT; }
 
@@ -120,6 +126,8 @@ struct Target {
     std::string directory;   // where it and the temporary file live
     std::string tempPattern; // mkstemp template in that directory
     mode_t mode = 0644;
+    bool existingRegularFile = false;
+    bool readOnly = false;  // an existing file without write permission
 };
 
 mode_t currentUmask() {
@@ -140,22 +148,30 @@ Target targetFor(const char* path, WriteMode mode) {
             std::free(resolved);
         }
     }
-    size_t slash = target.path.rfind('/');
-    std::string base;
-    if (slash == std::string::npos) {
-        target.directory = ".";
-        base = target.path;
-    } else {
-        target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
-        base = target.path.substr(slash + 1);
-    }
-    if (base.size() > MaximumTempBaseLength) base.resize(MaximumTempBaseLength);
-    std::string prefix = target.directory == "/" ? "/" : target.directory + "/";
-    target.tempPattern = prefix + "." + base + ".XXXXXX";
+    // The pieces are made as new strings and moved in: assigning a literal to a member of the returned
+    // struct, or "directory + "/"", trips a false -Wrestrict in GCC 12's inlined string copy.
+    const size_t slash = target.path.rfind('/');
+    const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+    target.directory = slash == std::string::npos ? std::string(1, '.')
+                       : slash == 0               ? std::string(1, '/')
+                                                  : target.path.substr(0, slash);
+    std::string base = target.path.substr(baseStart, MaximumTempBaseLength);
+    std::string pattern = target.directory;
+    if (slash != 0) pattern.push_back('/');
+    pattern.push_back('.');
+    pattern.append(base);
+    pattern.append(".XXXXXX");
+    target.tempPattern = std::move(pattern);
 
     struct stat info{};
     if (mode == WriteMode::Replace && ::stat(target.path.c_str(), &info) == 0) {
         target.mode = info.st_mode & 07777;
+        target.existingRegularFile = S_ISREG(info.st_mode);
+        // Without any write bit the file was made read-only on purpose; the owner's superuser powers
+        // (which ignore the bits) must not overrule that.
+        const bool noWriteBits = (info.st_mode & 0222) == 0;
+        const bool refused = ::access(target.path.c_str(), W_OK) != 0 && errno == EACCES;
+        target.readOnly = target.existingRegularFile && (noWriteBits || refused);
     } else {
         target.mode = 0644 & ~currentUmask();
     }
@@ -172,10 +188,15 @@ void removeTemp(int fd, const std::string& tempPath) {
 // One complete attempt: temporary file, content, flush, close, and the rename or link into place.
 // Returns 0, EEXIST when CreateNew found the name taken, or the errno of the failed step; on failure
 // nothing of the attempt is left on disk.
-Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMode mode) {
+// tempRefused is set when the temporary file itself could not be made.
+Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMode mode, bool& tempRefused) {
+    tempRefused = false;
     std::string tempPath = target.tempPattern;
     int fd = currentOps.openTemp(tempPath.data());
-    if (fd < 0) return errno != 0 ? errno : EIO;
+    if (fd < 0) {
+        tempRefused = true;
+        return errno != 0 ? errno : EIO;
+    }
 
     Error error = 0;
     if (currentOps.setMode(fd, target.mode) < 0) error = errno != 0 ? errno : EIO;
@@ -209,11 +230,47 @@ Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMo
     return 0;
 }
 
+// The content, read back from the file, is what was written.
+Error checkContent(const std::string& path, const uint8_t* data, size_t bytes) {
+    std::vector<uint8_t> back;
+    const int saved = lastErrorCode;
+    const FileResult read = readFile(path.c_str(), bytes + 1, back);
+    const int readError = lastErrorCode;
+    lastErrorCode = saved;
+    if (read != FileResult::Ok) return readError != 0 ? readError : EIO;
+    if (back.size() != bytes || (bytes > 0 && std::memcmp(back.data(), data, bytes) != 0)) return EIO;
+    return 0;
+}
+
+// The fallback where the directory refuses new files: the existing file is overwritten, cut to the
+// new length, flushed and read back. Not crash-safe, which is why it is only the fallback.
+Error writeInPlace(const Target& target, const uint8_t* data, size_t bytes) {
+    int fd = currentOps.openWrite(target.path.c_str());
+    if (fd < 0) return errno != 0 ? errno : EIO;
+    Error error = writeAll(fd, data, bytes);
+    if (error == 0 && currentOps.truncate(fd, static_cast<off_t>(bytes)) < 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0) error = flush(fd);
+    if (error != 0) {
+        const int saved = errno;
+        currentOps.close(fd);
+        errno = saved;
+        return error;
+    }
+    error = closeChecked(fd);
+    if (error == 0) error = checkContent(target.path, data, bytes);
+    return error;
+}
+
+bool refusesNewFiles(int code) { return code == EACCES || code == EPERM; }
+
 }  // namespace
 
 const FileOps& systemFileOps() { return SystemOps; }
 FileOps& fileOps() { return currentOps; }
 int lastError() { return lastErrorCode; }
+int lastInPlaceReason() { return lastInPlaceCode; }
 
 FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>& data) {
     data.clear();
@@ -264,14 +321,34 @@ FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>&
 
 FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, WriteMode mode) {
     lastErrorCode = 0;
+    lastInPlaceCode = 0;
     if (path == nullptr || *path == '\0') {
         lastErrorCode = ENOENT;
         return FileResult::Failed;
     }
     const Target target = targetFor(path, mode);
+    if (target.readOnly) {
+        lastErrorCode = EACCES;
+        return FileResult::ReadOnly;
+    }
     for (int retries = 0;; ++retries) {
-        Error error = writeOnce(target, data, bytes, mode);
+        bool tempRefused = false;
+        Error error = writeOnce(target, data, bytes, mode, tempRefused);
         if (error == 0) break;
+        const bool inPlaceFallback =
+            tempRefused && refusesNewFiles(error) && mode == WriteMode::Replace && target.existingRegularFile;
+        if (inPlaceFallback) {
+            for (int inPlaceRetries = 0;; ++inPlaceRetries) {
+                const Error inPlace = writeInPlace(target, data, bytes);
+                if (inPlace == 0) {
+                    lastInPlaceCode = error;
+                    return FileResult::Ok;
+                }
+                if (retryAfter(inPlace, inPlaceRetries)) continue;
+                lastErrorCode = inPlace;
+                return FileResult::Failed;
+            }
+        }
         if (error == EEXIST && mode == WriteMode::CreateNew) {
             lastErrorCode = error;
             return FileResult::Exists;

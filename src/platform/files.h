@@ -7,9 +7,12 @@
 // A whole-file write never touches the old file until the new content is complete and on disk: the
 // data goes to a fresh temporary file in the same directory, which is flushed, closed and then renamed
 // over the old name (or linked to the new name when an existing file must not be replaced), and the
-// directory is flushed last. Device errors (EIO, ENOSPC, EROFS, EDQUOT) are offered to the
-// critical-error handler (pc::raiseHardError); only its HardRetry answer repeats the write, and only a
-// few times.
+// directory is flushed last. Two exceptions keep a parent's choices: an existing file without write
+// permission is never replaced (ReadOnly), and where the directory refuses new files (EACCES, EPERM)
+// but the file itself is writable, the content is written into the file in place, flushed and read
+// back to check it (lastInPlaceReason() then says why). Device errors (EIO, ENOSPC, EROFS, EDQUOT)
+// are offered to the critical-error handler (pc::raiseHardError); only its HardRetry answer repeats
+// the write, and only a few times.
 #pragma once
 
 #include <sys/types.h>
@@ -25,6 +28,9 @@ struct FileOps {
     int (*openTemp)(char* pathTemplate) = nullptr;
     // Opens an existing file for reading.
     int (*openRead)(const char* path) = nullptr;
+    // Opens an existing file for writing in place (never creates it, never truncates it).
+    int (*openWrite)(const char* path) = nullptr;
+    int (*truncate)(int fd, off_t length) = nullptr;
     ssize_t (*read)(int fd, void* data, size_t bytes) = nullptr;
     ssize_t (*write)(int fd, const void* data, size_t bytes) = nullptr;
     int (*setMode)(int fd, mode_t mode) = nullptr;
@@ -47,6 +53,7 @@ enum class FileResult : int {
     Missing,   // the file could not be opened (absent, no permission, ...)
     Exists,    // CreateNew: a file of that name is already there
     Failed,    // a step failed; errno-style code in lastError()
+    ReadOnly,  // Replace: the file has no write permission and was left as it is (lastError() EACCES)
 };
 
 // The device word passed to the critical-error handler for a file-system device error: bit 15 set,
@@ -70,5 +77,8 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
 
 // The errno of the last failed readFile or writeFileSafely (0 after success).
 int lastError();
+// 0 when the last successful writeFileSafely went the crash-safe way; otherwise it wrote in place and
+// this is the errno with which the directory refused the temporary file.
+int lastInPlaceReason();
 
 }  // namespace pc::files

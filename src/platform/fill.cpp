@@ -22,44 +22,23 @@ namespace {
 
 using Pattern = std::array<uint8_t, 8>;
 
-// Diagonal stripes `width` pixels wide, one every 8 pixels: rising ("/") or falling ("\").
-constexpr Pattern diagonal(int width, bool rising) {
-    Pattern p{};
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const int phase = rising ? (x + y + 1) & 7 : (x - y + 8) & 7;
-            if (phase < width) p[size_t(y)] = uint8_t(p[size_t(y)] | (0x80 >> x));
-        }
-    }
-    return p;
-}
-
-constexpr Pattern crossHatch() {
-    Pattern rising = diagonal(1, true);
-    Pattern falling = diagonal(1, false);
-    Pattern p{};
-    for (size_t i = 0; i < 8; ++i) p[i] = uint8_t(rising[i] | falling[i]);
-    return p;
-}
-
-// Indexed by FillPattern; UserFill is the state's own pattern.
+// The platform's documented fill patterns, indexed by FillPattern (UserFill is the state's own
+// pattern): one byte a row from the top, bit 7 the leftmost pixel. Programs written for the platform
+// chose their hatches by these looks, so they are kept bit for bit.
 constexpr Pattern FillPatterns[12] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},                          // EmptyFill: all background
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EmptyFill: all background
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
-    {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // LineFill: thin horizontal lines
-    diagonal(1, true),                                 // LtSlashFill: thin "/"
-    diagonal(2, true),                                 // SlashFill: "/"
-    diagonal(2, false),                                // BkSlashFill: "\"
-    diagonal(4, false),                                // LtBkSlashFill: thick "\"
-    {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},  // HatchFill: square grid
-    crossHatch(),                                      // XHatchFill: diagonal grid
-    {0xF0, 0x00, 0x0F, 0x00, 0xF0, 0x00, 0x0F, 0x00},  // InterleaveFill: staggered dashes
-    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},  // WideDotFill: sparse dots
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LineFill: two-row horizontal bars
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LtSlashFill: thin "/"
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // SlashFill: thick "/"
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // BkSlashFill: thick "\"
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // LtBkSlashFill: close thin "\"
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HatchFill: square grid, 4 pixels
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHatchFill: diagonal grid
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // InterleaveFill: 2 x 1 checks
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WideDotFill: sparse dots
     {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill: dense dots
 };
-
-static_assert(diagonal(1, true)[0] == 0x01 && diagonal(1, true)[7] == 0x80, "slashes rise to the right");
-static_assert(diagonal(1, false)[0] == 0x80 && diagonal(1, false)[7] == 0x01, "back-slashes fall");
 
 struct PreparedFill {
     bool solid = true;

@@ -1,7 +1,13 @@
 // Saved screen rectangles: imagesize, getimage and putimage.
 //
 // An image is a 4-byte header - width and height, each 16 bits, low byte first - followed by one
-// byte per pixel, row by row, in the adapter's physical colours.
+// byte per pixel, row by row, in the adapter's physical colours. The layout is the kernel's own: a
+// program only sizes a buffer with imagesize and hands it back to putimage.
+//
+// On the platform an image of 64K - 1 bytes or more cannot be had and imagesize answers 0xFFFF. That
+// cap is not kept: one byte a pixel reaches it at a 256 x 256 area, and a caller that allocated the
+// 0xFFFF bytes it was told would then be overrun by getimage. Sizes are exact whatever the area, and
+// only an area too wide or high for the header is refused (0).
 #include <algorithm>
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The emulated PC: every service the program calls, as free functions in namespace pc.
 //
-// The names are the ones the program's description uses (a BGI-style graphics kernel, the console,
+// The names are the ones the program calls them by (a BGI-style graphics kernel, the console,
 // the speaker, the 18.2 Hz tick clock, the C library's example random generator). Names that clash
 // with the C library live only inside the namespace. Nothing here knows the tutor, and nothing above
 // the platform includes a host header.
@@ -71,7 +71,7 @@ enum TextDirection : int { HorizDir = 0 };
 enum HorizJustify : int { LeftText = 0, CenterText = 1, RightText = 2 };
 enum VertJustify : int { BottomText = 0, VCenterText = 1, TopText = 2 };
 
-// putimage operations. The program's description numbers exclusive or as 2 and the inverse as 4.
+// putimage operations, numbered as the program passes them: exclusive or is 2 and the inverse 4.
 enum PutOp : int { CopyPut = 0, OrPut = 1, XorPut = 2, AndPut = 3, NotPut = 4 };
 
 struct ArcCoords {

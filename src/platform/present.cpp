@@ -6,13 +6,6 @@
 
 namespace pc {
 
-// The 16 colours the EGA and VGA show by default. Brown (6) is the one exception to the regular
-// intensity scheme: its green is halved.
-const uint32_t Palette16[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
-};
-
 namespace {
 
 constexpr uint32_t Black = 0xFF000000;

@@ -9,8 +9,32 @@
 
 namespace pc {
 
-// The 16 colours of the EGA/VGA palette as 0xFFRRGGBB.
-extern const uint32_t Palette16[16];
+// The colour an EGA palette register value shows, as 0xFFRRGGBB. The value is six bits, rgbRGB: the
+// low three are the full-intensity red, green and blue (0xAA each), the high three add a third
+// intensity (0x55 each).
+constexpr uint32_t egaRegisterRgb(int value) {
+    const auto channel = [value](int primary, int secondary) {
+        return uint32_t(((value >> primary) & 1) * 0xAA + ((value >> secondary) & 1) * 0x55);
+    };
+    return 0xFF000000u | channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+// The platform's documented default palette: the register value of each of the 16 colours. Brown (6)
+// is 20, not 6, and the intense colours 8 to 15 are 56 to 63; the program's bright colour numbers 57 to
+// 63 are these register values.
+inline constexpr uint8_t DefaultPaletteRegisters[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                        56, 57, 58, 59, 60, 61, 62, 63};
+// The 16 colours the EGA and VGA show by default, as 0xFFRRGGBB: those of DefaultPaletteRegisters.
+inline constexpr uint32_t Palette16[16] = {
+    egaRegisterRgb(DefaultPaletteRegisters[0]),  egaRegisterRgb(DefaultPaletteRegisters[1]),
+    egaRegisterRgb(DefaultPaletteRegisters[2]),  egaRegisterRgb(DefaultPaletteRegisters[3]),
+    egaRegisterRgb(DefaultPaletteRegisters[4]),  egaRegisterRgb(DefaultPaletteRegisters[5]),
+    egaRegisterRgb(DefaultPaletteRegisters[6]),  egaRegisterRgb(DefaultPaletteRegisters[7]),
+    egaRegisterRgb(DefaultPaletteRegisters[8]),  egaRegisterRgb(DefaultPaletteRegisters[9]),
+    egaRegisterRgb(DefaultPaletteRegisters[10]), egaRegisterRgb(DefaultPaletteRegisters[11]),
+    egaRegisterRgb(DefaultPaletteRegisters[12]), egaRegisterRgb(DefaultPaletteRegisters[13]),
+    egaRegisterRgb(DefaultPaletteRegisters[14]), egaRegisterRgb(DefaultPaletteRegisters[15]),
+};
 
 struct RgbImage {
     int width = 0;

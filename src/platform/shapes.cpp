@@ -10,11 +10,13 @@ namespace pc {
 
 namespace {
 
-// 16-pixel line patterns, the leftmost (first) pixel in bit 15, repeated along the line's major axis.
+// The platform's documented line styles: 16-pixel patterns, the first pixel in bit 15, repeated
+// along the line's major axis from the end with the smaller major coordinate (so that a line drawn
+// again the other way round in colour 0 erases it exactly).
 constexpr unsigned SolidPattern = 0xFFFF;
-constexpr unsigned DottedPattern = 0x8888;  // one pixel on, three off
-constexpr unsigned CenterPattern = 0xFE38;  // a long dash and a short one
-constexpr unsigned DashedPattern = 0xFF00;  // eight on, eight off
+constexpr unsigned DottedPattern = 0xCCCC;  // two on, two off
+constexpr unsigned CenterPattern = 0xFC78;  // six on, three off, four on, three off
+constexpr unsigned DashedPattern = 0xF8F8;  // five on, three off
 
 void outlineRect(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);

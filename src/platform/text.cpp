@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/fonts/accents.h"
 #include "platform/fonts/fonts.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
@@ -26,6 +27,12 @@ using fonts::StrokePoint;
 // the widest line of the menus, at scale 3, inside the screen, and the heading at scale 3 inside its
 // strip (maxY / 18 high, centred on maxY / 48) on every adapter, down to the 12 rows it has on a
 // 200-line screen.
+//
+// The platform's own natural height is about 31 rows (textheight at size 4); ours is 29, on purpose.
+// It is the scale, not the centring rule, that limits it: at 0.88 the heading's ink - capital tops to
+// descender tails - already fills its strip row for row on the 200-, 348- and 350-line screens, so a
+// taller font (31 rows needs 0.93) makes it a row taller than the strip, and that row is cut off at
+// the top as the text is centred now, or hangs below the strip if the centre is moved down.
 constexpr double NaturalPixelsAcross = 0.75;
 constexpr double NaturalPixelsDown = 0.88;
 // Sizes 1 to 10 as multiples of the natural size; size 0 is the user size.
@@ -53,6 +60,7 @@ const StrokeGlyph& strokeGlyph(unsigned char code, const StrokePoint*& points) {
         points = fonts::TriplexPoints;
         return fonts::TriplexGlyphs[code];
     }
+    if (const StrokeGlyph* composed = fonts::composedTriplexGlyph(code, points)) return *composed;
     points = PlaceholderPoints;
     return PlaceholderGlyph;
 }

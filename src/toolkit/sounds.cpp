@@ -93,6 +93,20 @@ void pause(double milliseconds) {
 
 void pauseUnits(double units) { pause(state.speedFactor * units); }
 
+bool pauseUntilKey(double milliseconds) {
+    const long target = pc::clock() + static_cast<long>(milliseconds / 1000 * TicksPerSecond);
+    for (;;) {
+        if (pc::kbhit() != 0) {
+            // An extended key comes as 0 and its scan code; both are taken.
+            if (pc::getch() == 0 && pc::kbhit() != 0) pc::getch();
+            return true;
+        }
+        const long now = pc::clock();
+        if (now >= target) return false;
+        pc::waitForTick(now + 1);
+    }
+}
+
 void playTune(const double* frequencies, const double* durations, int count) {
     for (int i = 0; i < count; ++i) playNote(frequencies[i], durations[i]);
     pc::nosound();

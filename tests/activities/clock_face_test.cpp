@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/startup.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 using testing_support::countPixels;
@@ -23,25 +25,11 @@ namespace {
 constexpr int Cx = 200;
 constexpr int Cy = 240;
 
-SessionResult draw(void (*body)(), const char* adapter = "vga", int colourMode = -1) {
-    static void (*current)() = nullptr;
-    static int mode = -1;
-    current = body;
-    mode = colourMode;
-    testing_support::SessionOptions options;
-    options.adapter = adapter;
-    return runSession(
-        "",
-        []() {
-            resetProgramState();
-            setupGraphics();
-            if (mode >= 0) {
-                state.colourMode = static_cast<int16_t>(mode);
-            }
-            current();
-            return 0;
-        },
-        options);
+SessionResult draw(const std::function<void()>& body, const char* adapter = "vga", int colourMode = -1) {
+    testing_support::ScreenSetup setup;
+    setup.adapter = adapter;
+    setup.colourMode = colourMode;
+    return testing_support::runOnScreen("", body, setup);
 }
 
 // The pixel at a distance along an angle (degrees, counter-clockwise from 3 o'clock) on a VGA screen.

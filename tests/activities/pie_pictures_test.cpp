@@ -9,11 +9,12 @@
 #include "core/startup.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 #include "toolkit/layout.h"
 
 using testing_support::countPixels;
-using testing_support::runSession;
+using testing_support::runOnScreen;
 using testing_support::SessionResult;
 
 namespace {
@@ -22,21 +23,11 @@ constexpr int Cx = 320;
 constexpr int Cy = 240;
 constexpr int Radius = 120;
 
-struct PieArgs {
-    int shaded = 0;
-    int slices = 0;
-};
-PieArgs pieArgs;
-
 SessionResult drawPieOf(int shaded, int slices) {
-    pieArgs = PieArgs{shaded, slices};
-    return runSession("", []() {
-        resetProgramState();
-        setupGraphics();
+    return runOnScreen("", [&] {
         setColourIfColourMode(60);
         pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
-        drawPie(Cx, Cy, Radius, pieArgs.shaded, pieArgs.slices);
-        return 0;
+        drawPie(Cx, Cy, Radius, shaded, slices);
     });
 }
 
@@ -100,21 +91,18 @@ TEST(PiePictures, MoreShadedSlicesThanSlicesShadeTheWholePie) {
 }
 
 TEST(PiePictures, FractionBarIsTwiceTheDenominatorsWidth) {
-    static int scale = 0;
-    static int expectedWidth = 0;
+    int scale = 0;
+    int expectedWidth = 0;
     int widths[2] = {0, 0};
     int scales[2] = {4, 7};
     for (int i = 0; i < 2; ++i) {
         scale = scales[i];
-        SessionResult result = runSession("", []() {
-            resetProgramState();
-            setupGraphics();
+        SessionResult result = runOnScreen("", [&] {
             state.unitX = 10;
             state.unitY = 10;
             setTextScale(scale);
             expectedWidth = 2 * pc::textwidth("4");
             drawFractionLabel(20, 24, "1", "4");
-            return 0;
         });
         // The bar is three lines thick around row 240, from x = 200 on; row 239 holds only the bar.
         int lit = countPixels(result.frame, 0, 239, 639, 239, 15);
@@ -127,15 +115,12 @@ TEST(PiePictures, FractionBarIsTwiceTheDenominatorsWidth) {
 TEST(PiePictures, TheOutlinePassEmptiesEverySlice) {
     // Over a white screen the pie's slices are emptied to black, the first one then shaded in the
     // foreground colour; the fill style is left at the shading.
-    SessionResult result = runSession("", []() {
-        resetProgramState();
-        setupGraphics();
+    SessionResult result = runOnScreen("", [&] {
         pc::setfillstyle(pc::SolidFill, 15);
         pc::bar(0, 0, 639, 479);
         setColourIfColourMode(60);
         pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
         drawPie(Cx, Cy, Radius, 1, 4);
-        return 0;
     });
     for (double angle : {135.0, 225.0, 315.0}) {
         SCOPED_TRACE(angle);
@@ -153,11 +138,9 @@ TEST(PiePictures, TheOutlinePassEmptiesEverySlice) {
 TEST(PiePictures, FractionLabelCentresBothNumbersOverTheBar) {
     // At (200, 240): the numerator three quarters of the denominator's height above the bar, the
     // denominator half its height below, both centred on x = 200 + its width; thin lines afterwards.
-    static int width = 0;
-    static int height = 0;
-    SessionResult result = runSession("", []() {
-        resetProgramState();
-        setupGraphics();
+    int width = 0;
+    int height = 0;
+    SessionResult result = runOnScreen("", [&] {
         state.unitX = 10;
         state.unitY = 10;
         setTextScale(4);
@@ -165,7 +148,6 @@ TEST(PiePictures, FractionLabelCentresBothNumbersOverTheBar) {
         width = pc::textwidth("12");
         height = pc::textheight("12");
         drawFractionLabel(20, 24, "5", "12");
-        return 0;
     });
     // A height where three quarters taken after the division differ from three quarters taken before.
     ASSERT_NE(height / 4 * 3, height * 3 / 4);

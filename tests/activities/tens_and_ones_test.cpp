@@ -114,9 +114,13 @@ TEST(TensAndOnes, EveryCountHasItsToneAndEveryTenItsSlide) {
 
 TEST(TensAndOnes, MonochromeFramesAndHeadingsComeInTheForegroundColour) {
     SessionResult result = show(18, 0);
+    int headings = 0;
     for (const TraceEvent& e : eventsOf(result, "text")) {
-        if (e.text.at("s") == "Tens") EXPECT_EQ(e.number.at("colour"), 63);
+        if (e.text.at("s") != "Tens") continue;
+        ++headings;
+        EXPECT_EQ(e.number.at("colour"), 63);
     }
+    EXPECT_EQ(headings, 1);
     EXPECT_EQ(pixel(result, X0 - 30 * U, RowTop - 2 * R + R / 2), 15);
     EXPECT_EQ(pictureOf(result).rods, 1);
 }

@@ -1,6 +1,9 @@
 // The exit question: saving on either answer, the next sign-in after 'n', the goodbye banner and the
 // farewell tune on leaving, the failed saves, the critical-error handler and the quit routine.
+#include "core/exit_question.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -8,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/exit_question.h"
 #include "core/program_state.h"
 #include "core/records.h"
 #include "core/startup.h"
 #include "platform/files.h"
 #include "startup_fixture.h"
+#include "support/files.h"
 #include "support/session.h"
 
 using testing_support::eventsOf;
@@ -256,6 +259,15 @@ int failOpenTemp(char*) {
     errno = EACCES;
     return -1;
 }
+int failOpenWrite(const char*) {
+    errno = EACCES;
+    return -1;
+}
+// A directory that refuses new files with a file that refuses writing: no way to save.
+void refuseEverySave() {
+    pc::files::fileOps().openTemp = failOpenTemp;
+    pc::files::fileOps().openWrite = failOpenWrite;
+}
 ssize_t failWriteWithDeviceError(int, const void*, size_t) {
     errno = EIO;
     return -1;
@@ -264,10 +276,23 @@ ssize_t failWriteWithDeviceError(int, const void*, size_t) {
 // Num Lock notice, "Is this Ann Lee ?" y, Esc at the main menu, then the answer.
 std::string toTheExitQuestion(const std::string& answer) { return "<Space> y <Esc> " + answer; }
 
+// The time of the last text drawn (graphics or text screen) that is the message.
+long long timeOfMessage(const SessionResult& result, const std::string& message) {
+    long long t = -1;
+    for (const TraceEvent& e : result.trace) {
+        const auto s = e.text.find("s");
+        if (s != e.text.end() && s->second.find(message) != std::string::npos)
+            t = e.t;
+    }
+    return t;
+}
+
 TEST_F(ExitQuestion, FailedSaveAfterNShowsTheErrorAndEndsWithTwo) {
     const std::vector<uint8_t> before = fileBytes();
-    pc::files::fileOps().openTemp = failOpenTemp;
-    const SessionResult result = runSession(toTheExitQuestion("n"), runProgram);
+    refuseEverySave();
+    testing::internal::CaptureStderr();
+    const SessionResult result = runSession(toTheExitQuestion("n") + " x", runProgram);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result.status, 2);
     EXPECT_FALSE(result.textMode);
     const auto drawn = eventsOf(result, "text");
@@ -288,13 +313,53 @@ TEST_F(ExitQuestion, FailedSaveAfterNShowsTheErrorAndEndsWithTwo) {
     EXPECT_EQ(off.timeMs - on.timeMs, 40);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(findRow(result.text, "Goodbye"), -1);
+    // The same words on standard error, with the file's full path and the system's reason.
+    EXPECT_NE(err.find("tallywhirl: Error updating the records file. " + path + ": Permission denied"),
+              std::string::npos)
+        << err;
+}
+
+// The message stays until a key, or for 10 seconds when none comes; then the run ends with 2.
+TEST_F(ExitQuestion, FailedSaveMessageStaysUntilAKeyOrTenSecondsForEitherAnswer) {
+    struct Case {
+        const char* answer;
+        const char* message;
+        const char* afterwards;
+        long long heldMs;  // from the message to the end of the run
+    };
+    for (const Case& c : {
+             Case{"n", "Error updating the records file.", "<wait 3000> x", 3000},
+             Case{"n", "Error updating the records file.", "<wait 60000> x", 10000},
+             Case{"y", "Cannot update the records file.", "<wait 4000> <F1>", 4000},
+             Case{"y", "Cannot update the records file.", "<wait 60000> x", 10000},
+         }) {
+        SCOPED_TRACE(std::string(c.answer) + " then " + c.afterwards);
+        writeRecordsFile(startup_test::resetStudents(TwoFirst, TwoLast));
+        refuseEverySave();
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const SessionResult result = runSession(toTheExitQuestion(c.answer) + " " + c.afterwards, runProgram);
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.status, 2);
+        const long long shownAt = timeOfMessage(result, c.message);
+        ASSERT_GE(shownAt, 0);
+        // Within a tick of the wanted time (the wait looks at the keyboard once a tick).
+        EXPECT_NEAR(static_cast<double>(result.endMs - shownAt), static_cast<double>(c.heldMs), 60.0);
+        EXPECT_NE(err.find(std::string("tallywhirl: ") + c.message + " " + path + ": Permission denied"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(findRow(result.text, "Goodbye"), -1);
+    }
 }
 
 TEST_F(ExitQuestion, FailedSaveOnLeavingPrintsTheErrorAndEndsWithTwoWithoutBanner) {
     const std::vector<uint8_t> before = fileBytes();
-    pc::files::fileOps().openTemp = failOpenTemp;
+    refuseEverySave();
     testing::internal::CaptureStdout();
-    const SessionResult result = runSession(toTheExitQuestion("y"), runProgram);
+    testing::internal::CaptureStderr();
+    const SessionResult result = runSession(toTheExitQuestion("y") + " x", runProgram);
+    testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(result.textMode);
@@ -305,11 +370,36 @@ TEST_F(ExitQuestion, FailedSaveOnLeavingPrintsTheErrorAndEndsWithTwoWithoutBanne
     EXPECT_EQ(fileBytes(), before);
 }
 
+// A file the parent made read-only is left exactly as it was, and the run ends as a failed save.
+TEST_F(ExitQuestion, ReadOnlyRecordsFileIsLeftAsItIsAndTheSaveFails) {
+    for (const char* answer : {"n", "y"}) {
+        SCOPED_TRACE(answer);
+        writeRecordsFile(startup_test::resetStudents(TwoFirst, TwoLast));
+        ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+        const std::vector<uint8_t> before = fileBytes();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const SessionResult result = runSession(toTheExitQuestion(answer) + " x", exitQuestionAfterASet);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(fileBytes(), before);
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0444u);
+        EXPECT_NE(err.find(path + ": the file is read-only"), std::string::npos) << err;
+        EXPECT_EQ(testing_support::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    }
+}
+
 TEST_F(ExitQuestion, DeviceErrorWhileSavingIsAnsweredByTheHandlerAndTheSaveFails) {
     const std::vector<uint8_t> before = fileBytes();
     pc::files::fileOps().write = failWriteWithDeviceError;
     testing::internal::CaptureStdout();
-    const SessionResult result = runSession(toTheExitQuestion("y"), runProgram);
+    testing::internal::CaptureStderr();
+    const SessionResult result = runSession(toTheExitQuestion("y") + " x", runProgram);
+    testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(result.status, 2);
     const int deviceRow = findRow(result.text, "device error");
@@ -393,10 +483,13 @@ TEST_F(ExitQuestion, QuitRequestDuringARunSavesTheLoadedRecords) {
     EXPECT_FALSE(pc::quitSignalled());
 }
 
-TEST_F(ExitQuestion, QuitRequestWithAFailedSaveEndsWithTwo) {
-    pc::files::fileOps().openTemp = failOpenTemp;
+TEST_F(ExitQuestion, QuitRequestWithAFailedSaveEndsWithTwoAndSaysWhy) {
+    refuseEverySave();
+    testing::internal::CaptureStderr();
     const SessionResult result = runSession("", startWithQuitPending);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result.status, 2);
+    EXPECT_NE(err.find("tallywhirl: Cannot update the records file. " + path), std::string::npos) << err;
 }
 
 TEST_F(ExitQuestion, QuitRequestBeforeTheRecordsLoadedWritesNothing) {

@@ -2,6 +2,8 @@
 // calls are carried through, device errors go to the critical-error handler, and a full disk is a
 // clean failure.
 #include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -15,8 +17,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/files.h"
 #include "platform/pc.h"
@@ -39,7 +39,21 @@ Bytes pattern(size_t size, uint8_t seed) {
 
 // ---- Fault injection through the seam -------------------------------------------------------------
 
-enum class Step { OpenTemp, SetMode, Write, Fsync, Close, Rename, Link, FsyncDirectory, OpenRead, Read, Count };
+enum class Step {
+    OpenTemp,
+    SetMode,
+    Write,
+    Fsync,
+    Close,
+    Rename,
+    Link,
+    FsyncDirectory,
+    OpenRead,
+    Read,
+    OpenWrite,
+    Truncate,
+    Count
+};
 
 struct Fault {
     Step step = Step::Count;  // Count: no fault
@@ -103,6 +117,8 @@ pc::files::FileOps faultyOps() {
         return failsNow(Step::FsyncDirectory) ? -1 : real().fsyncDirectory(d);
     };
     ops.openRead = [](const char* p) { return failsNow(Step::OpenRead) ? -1 : real().openRead(p); };
+    ops.openWrite = [](const char* p) { return failsNow(Step::OpenWrite) ? -1 : real().openWrite(p); };
+    ops.truncate = [](int fd, off_t n) { return failsNow(Step::Truncate) ? -1 : real().truncate(fd, n); };
     ops.read = [](int fd, void* d, size_t n) -> ssize_t {
         if (failsNow(Step::Read)) return -1;
         return real().read(fd, d, n > 5 ? 5 : n);  // reads always come back short
@@ -157,7 +173,7 @@ TEST_F(FilesSafety, AFailureAtAnyStepLeavesTheOldFileWholeAndNoTempBehind) {
         bool newInPlace;  // the failure came after the new content was renamed into place
     };
     const Case cases[] = {
-        {"open temp", {Step::OpenTemp, 1, EACCES, 1, 0}, false},
+        {"open temp", {Step::OpenTemp, 1, EMFILE, 1, 0}, false},
         {"set mode", {Step::SetMode, 1, EPERM, 1, 0}, false},
         {"first write", {Step::Write, 1, EBADF, 1, 0}, false},
         {"write after short writes", {Step::Write, 4, EFBIG, 1, 700}, false},
@@ -256,7 +272,8 @@ TEST_F(FilesSafety, DeviceErrorsGoToTheHandlerAndOnlyRetryRepeats) {
         {"read-only at open, abort", Step::OpenTemp, EROFS, pc::HardAbort, FileResult::Failed, 1},
         {"I/O error at rename, ignore", Step::Rename, EIO, pc::HardIgnore, FileResult::Failed, 1},
         {"directory flush, retry", Step::FsyncDirectory, EIO, pc::HardRetry, FileResult::Ok, 1},
-        {"permission, not a device error", Step::OpenTemp, EACCES, pc::HardRetry, FileResult::Failed, 0},
+        {"no descriptor left, not a device error", Step::OpenTemp, EMFILE, pc::HardRetry, FileResult::Failed,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,10 +342,154 @@ TEST_F(FilesSafety, ReadDeviceErrorAsksTheHandler) {
     EXPECT_EQ(handlerLog.words.size(), 1u);
 }
 
+// Exit code of a child process whose checks all passed.
+constexpr int ChildPassed = 0;
+
+// ---- Files the user protected, directories that refuse new files ----------------------------------
+
+TEST_F(FilesSafety, ReadOnlyFileIsNeverReplaced) {
+    const Bytes oldContent = pattern(1524, 3);
+    for (const mode_t mode : {mode_t{0444}, mode_t{0400}, mode_t{0000}}) {
+        SCOPED_TRACE(mode);
+        writeBytes(path, oldContent);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        injection = Injection{};
+        EXPECT_EQ(save(pattern(1600, 4)), FileResult::ReadOnly);
+        EXPECT_EQ(pc::files::lastError(), EACCES);
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        EXPECT_EQ(readBytes(path), oldContent);
+        EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        // Nothing was even tried.
+        EXPECT_EQ(injection.calls[static_cast<int>(Step::OpenTemp)], 0);
+        EXPECT_EQ(injection.calls[static_cast<int>(Step::OpenWrite)], 0);
+    }
+    // A file with any write bit is written as always.
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(save(pattern(1600, 4)), FileResult::Ok);
+    EXPECT_EQ(readBytes(path), pattern(1600, 4));
+}
+
+TEST_F(FilesSafety, DirectoryThatRefusesNewFilesIsWrittenInPlace) {
+    struct Case {
+        const char* name;
+        int refusal;
+        size_t oldBytes;
+    };
+    // Longer and shorter than the new content: the file ends exactly where the new content does.
+    for (const Case& c : {Case{"permission", EACCES, 3000}, Case{"not permitted", EPERM, 10}}) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, pattern(c.oldBytes, 1));
+        injection = Injection{};
+        injection.fault = Fault{Step::OpenTemp, 1, c.refusal, 1000, 0};
+        EXPECT_EQ(save(pattern(1524, 2)), FileResult::Ok);
+        EXPECT_EQ(pc::files::lastInPlaceReason(), c.refusal);
+        EXPECT_EQ(readBytes(path), pattern(1524, 2));
+        EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        EXPECT_EQ(injection.calls[static_cast<int>(Step::Fsync)], 1);
+    }
+    // The crash-safe way leaves no such mark.
+    injection = Injection{};
+    EXPECT_EQ(save(pattern(100, 3)), FileResult::Ok);
+    EXPECT_EQ(pc::files::lastInPlaceReason(), 0);
+}
+
+TEST_F(FilesSafety, InPlaceWriteFailuresAreFailures) {
+    struct Case {
+        const char* name;
+        Fault inPlaceFault;
+    };
+    const Case cases[] = {
+        {"file refuses writing too", {Step::OpenWrite, 1, EACCES, 1, 0}},
+        {"write", {Step::Write, 1, EBADF, 1, 0}},
+        {"truncate", {Step::Truncate, 1, EPERM, 1, 0}},
+        {"flush", {Step::Fsync, 1, EBADF, 1, 0}},
+        {"reading back", {Step::OpenRead, 1, EMFILE, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, pattern(50, 1));
+        injection = Injection{};
+        injection.fault = c.inPlaceFault;
+        // The directory refuses every temporary file; the fault above strikes on the in-place path.
+        pc::files::fileOps().openTemp = [](char*) {
+            errno = EACCES;
+            return -1;
+        };
+        EXPECT_EQ(save(pattern(70, 2)), FileResult::Failed);
+        EXPECT_EQ(pc::files::lastError(), c.inPlaceFault.error);
+        EXPECT_EQ(pc::files::lastInPlaceReason(), 0);
+        EXPECT_TRUE(handlerLog.words.empty());
+        pc::files::fileOps() = faultyOps();
+    }
+    // Without a file to write into, a refused directory is simply a failure.
+    std::remove(path.c_str());
+    injection = Injection{};
+    injection.fault = Fault{Step::OpenTemp, 1, EACCES, 1000, 0};
+    EXPECT_EQ(save(pattern(70, 2)), FileResult::Failed);
+    EXPECT_EQ(pc::files::lastError(), EACCES);
+    EXPECT_TRUE(directoryEntries(directory).empty());
+}
+
+// A real directory that refuses new files, with a file in it that may be written: as the owner of a
+// directory without write permission, or (when the tests run as root, whom permissions do not stop)
+// as another user in a child process.
+constexpr int ChildCannotDropRoot = 78;
+constexpr uid_t NobodyId = 65534;
+
+int refusingDirectoryChild(const std::string& directory, const std::string& file) {
+    if (geteuid() == 0) {
+        if (chown(file.c_str(), NobodyId, NobodyId) != 0)
+            return ChildCannotDropRoot;
+        if (setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+            return ChildCannotDropRoot;
+    } else if (chmod(directory.c_str(), 0555) != 0) {
+        return ChildCannotDropRoot;
+    }
+    // The directory really refuses a new file.
+    const std::string probe = directory + "/probe";
+    const int fd = open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+        return 20;
+    }
+    const Bytes fresh = pattern(1530, 8);
+    if (pc::files::writeFileSafely(file.c_str(), fresh.data(), fresh.size(), WriteMode::Replace) !=
+        FileResult::Ok) {
+        return 21;
+    }
+    if (pc::files::lastInPlaceReason() != EACCES)
+        return 22;
+    if (readBytes(file) != fresh)
+        return 23;
+    if (directoryEntries(directory) != std::vector<std::string>{"TW12RECS.DAT"})
+        return 24;
+    return ChildPassed;
+}
+
+TEST_F(FilesSafety, RealDirectoryThatRefusesNewFilesGetsTheFileWrittenInPlace) {
+    pc::files::fileOps() = pc::files::systemFileOps();
+    writeBytes(path, pattern(1524, 7));
+    ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(refusingDirectoryChild(directory, path));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(directory.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == ChildCannotDropRoot) {
+        GTEST_SKIP() << "cannot make a directory that refuses new files here (no other user to become)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), ChildPassed) << "failed check " << WEXITSTATUS(status);
+    EXPECT_EQ(readBytes(path), pattern(1530, 8));
+}
+
 // ---- A real full disk -----------------------------------------------------------------------------
 
 // Child exit codes of the full-disk run.
-constexpr int ChildPassed = 0;
 constexpr int ChildCannotMount = 77;
 
 int fullDiskChild(const std::string& mountPoint) {

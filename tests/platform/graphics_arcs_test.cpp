@@ -145,10 +145,10 @@ TEST_F(GraphicsVga, PieOutlineInColourAndFillInPattern) {
     EXPECT_EQ(pc::getpixel(330, 300), 14) << "the radius along 0 degrees";
     EXPECT_EQ(pc::getpixel(300, 270), 14) << "the radius along 90 degrees";
     EXPECT_EQ(pc::getpixel(360, 300), 14);
-    // Inside: exactly the screen-aligned hatch.
+    // Inside: exactly the screen-aligned hatch, a grid of 4-pixel squares.
     for (int y = 260; y < 290; ++y) {
         for (int x = 310; x < 330; ++x) {
-            const bool set = (y % 8 == 0) || (x % 8 == 0);
+            const bool set = (y % 4 == 0) || (x % 4 == 0);
             ASSERT_EQ(pc::getpixel(x, y), set ? 3 : 0) << x << "," << y;
         }
     }

@@ -1,5 +1,7 @@
-// Bars and fill patterns: alignment to the screen, the background for clear bits, and the look of
-// each named pattern.
+// Bars and fill patterns: alignment to the screen, the background for clear bits, and every
+// pattern against the platform's documented table.
+#include <string>
+
 #include "graphics_fixture.h"
 #include "platform/kernel.h"
 
@@ -51,43 +53,39 @@ TEST_F(GraphicsVga, EmptyAndSolidAndUserFills) {
     EXPECT_EQ(pc::machine().graphics.fillPattern, pc::UserFill) << "a bad style changes nothing";
 }
 
-TEST(GraphicsFill, EachPatternLooksLikeItsName) {
-    auto count = [](int pattern) {
-        int n = 0;
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) n += patternBit(pattern, x, y);
-        return n;
+TEST(GraphicsFill, EveryPatternIsThePlatformsDocumentedOnePixelForPixel) {
+    // The documented rows, written out here rather than taken from the kernel.
+    const uint8_t documented[12][8] = {
+        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
+        {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70}, {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},
+        {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B}, {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},
+        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},
+        {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00}, {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},
     };
-    // Follows a stripe: every set bit continues in the direction (dx, dy) one row down.
-    auto stripes = [](int pattern, int dx) {
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                if (patternBit(pattern, x, y) != patternBit(pattern, x + 8 + dx, y + 1)) return false;
-        return true;
-    };
-    // Slashes rise to the right: one row down is one pixel to the left.
-    EXPECT_TRUE(stripes(pc::LtSlashFill, -1));
-    EXPECT_TRUE(stripes(pc::SlashFill, -1));
-    EXPECT_TRUE(stripes(pc::BkSlashFill, 1));
-    EXPECT_TRUE(stripes(pc::LtBkSlashFill, 1));
-    EXPECT_FALSE(stripes(pc::SlashFill, 1));
-    EXPECT_LT(count(pc::LtSlashFill), count(pc::SlashFill));
-    EXPECT_LT(count(pc::BkSlashFill), count(pc::LtBkSlashFill)) << "6 is the thick one";
-    // Horizontal lines: whole rows, some empty.
-    for (int y = 0; y < 8; ++y) {
-        const uint8_t row = pc::kernel::fillPatternRows(pc::LineFill)[y];
-        EXPECT_TRUE(row == 0 || row == 0xFF);
+    // A colour screen, and the two-colour one the monochrome frames are hatched on (720 wide, so its
+    // columns are not those of a 640-pixel screen).
+    for (const char* adapter : {"vga", "hercules"}) {
+        startGraphics(adapter);
+        const int ink = pc::getmaxcolor();
+        for (int pattern = pc::EmptyFill; pattern < pc::UserFill; ++pattern) {
+            SCOPED_TRACE(std::string(adapter) + " pattern " + std::to_string(pattern));
+            // A 19 x 13 canvas at an odd place: every row and column of the pattern, cut mid-cell.
+            const int left = 301, top = 203, right = left + 18, bottom = top + 12;
+            pc::setfillstyle(pc::SolidFill, ink);
+            pc::bar(left - 1, top - 1, right + 1, bottom + 1);
+            pc::setfillstyle(pattern, ink);
+            pc::bar(left, top, right, bottom);
+            for (int y = top; y <= bottom; ++y) {
+                for (int x = left; x <= right; ++x) {
+                    const bool set = (documented[pattern][y % 8] >> (7 - x % 8)) & 1;
+                    ASSERT_EQ(pc::getpixel(x, y), set ? ink : 0) << x << "," << y;
+                }
+            }
+            EXPECT_EQ(pc::getpixel(left - 1, top), ink) << "nothing outside the bar";
+            EXPECT_EQ(pc::getpixel(right + 1, bottom), ink);
+        }
     }
-    // Hatch is a square grid; cross-hatch has both diagonals and no full row.
-    EXPECT_EQ(pc::kernel::fillPatternRows(pc::HatchFill)[0], 0xFF);
-    for (int y = 0; y < 8; ++y) EXPECT_TRUE(patternBit(pc::HatchFill, 0, y));
-    for (int y = 0; y < 8; ++y) {
-        EXPECT_TRUE(patternBit(pc::XHatchFill, 7 - y, y));
-        EXPECT_TRUE(patternBit(pc::XHatchFill, y, y));
-    }
-    EXPECT_LT(count(pc::WideDotFill), count(pc::CloseDotFill));
-    EXPECT_EQ(count(pc::EmptyFill), 0);
-    EXPECT_EQ(count(pc::SolidFill), 64);
 }
 
 TEST_F(GraphicsVga, Bar3dIsFilledAndOutlinedWithItsSideAndTop) {

@@ -29,6 +29,14 @@ TEST_F(GraphicsVga, ImageSizeIsHeaderAndOneBytePerPixel) {
     EXPECT_EQ(image[0] | (image[1] << 8), 20);
     EXPECT_EQ(image[2] | (image[3] << 8), 11);
     EXPECT_EQ(image[pc::imagesize(5, 6, 24, 16)], 0xAB) << "nothing written past the size";
+    // Past 64K the size stays exact, so a buffer of that size always holds the image.
+    std::vector<unsigned char> large(pc::imagesize(0, 0, 299, 299));
+    EXPECT_EQ(large.size(), 4u + 300 * 300);
+    pc::putpixel(299, 299, 9);
+    pc::getimage(0, 0, 299, 299, large.data());
+    EXPECT_EQ(large.back(), 9);
+    // An area the header cannot describe has no size.
+    EXPECT_EQ(pc::imagesize(0, 0, 70000, 10), 0u);
 }
 
 TEST_F(GraphicsVga, XorTwiceRestoresTheScreen) {

@@ -5,34 +5,64 @@
 
 using namespace graphics_test;
 
-TEST_F(GraphicsVga, LineStylesRepeatEverySixteenPixels) {
+TEST_F(GraphicsVga, EveryLineStyleIsThePlatformsDocumentedPatternPixelForPixel) {
+    // The documented patterns, the first pixel of a line in the most significant bit.
     const struct {
         int style;
-        int minOn;
-        int maxOn;
-    } cases[] = {{pc::SolidLine, 16, 16}, {pc::DottedLine, 2, 6}, {pc::CenterLine, 8, 13}, {pc::DashedLine, 6, 12}};
+        unsigned pattern;
+    } cases[] = {{pc::SolidLine, 0xFFFF},  {pc::DottedLine, 0xCCCC},  {pc::CenterLine, 0xFC78},
+                 {pc::DashedLine, 0xF8F8}, {pc::UserBitLine, 0x8421}, {pc::UserBitLine, 0x0001}};
+    auto on = [](unsigned pattern, int step) { return ((pattern >> (15 - step % 16)) & 1) != 0; };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.style);
+        SCOPED_TRACE(c.pattern);
+        // The pattern argument counts only for the user style.
+        pc::setlinestyle(c.style, c.style == pc::UserBitLine ? c.pattern : 0x1234, pc::NormWidth);
         pc::cleardevice();
-        pc::setlinestyle(c.style, 0, pc::NormWidth);
-        pc::line(0, 10, 159, 10);
-        const int on = countNonZero(0, 10, 15, 10);
-        EXPECT_GE(on, c.minOn);
-        EXPECT_LE(on, c.maxOn);
-        for (int x = 0; x < 144; ++x) ASSERT_EQ(pc::getpixel(x, 10), pc::getpixel(x + 16, 10)) << x;
-        // Vertical lines and rectangles use the same style.
-        pc::line(300, 0, 300, 159);
-        EXPECT_EQ(countNonZero(300, 0, 300, 159), 10 * on);
+        pc::line(7, 3, 46, 3);      // 40 pixels across
+        pc::line(60, 50, 60, 10);   // upwards: the pattern starts at the top all the same
+        pc::line(70, 10, 109, 29);  // x-major slope: steps count along x
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_EQ(pc::getpixel(7 + i, 3), on(c.pattern, i) ? 15 : 0) << "across, pixel " << i;
+            ASSERT_EQ(pc::getpixel(60, 10 + i), on(c.pattern, i) ? 15 : 0) << "down, pixel " << i;
+            const int y = 10 + (2 * i * 19 + 39) / 78;  // the slope's row, rounded to the nearest
+            ASSERT_EQ(pc::getpixel(70 + i, y), on(c.pattern, i) ? 15 : 0) << "slope, pixel " << i;
+        }
+        EXPECT_EQ(countNonZero(0, 0, 639, 2), 0);
+        // Rectangles draw their four sides in the style, each side from its top or left end; a corner
+        // is lit when either of its sides lights it.
+        pc::cleardevice();
+        pc::rectangle(200, 100, 239, 139);
+        for (int i = 1; i < 39; ++i) {
+            ASSERT_EQ(pc::getpixel(200 + i, 100), on(c.pattern, i) ? 15 : 0) << "top, pixel " << i;
+            ASSERT_EQ(pc::getpixel(200 + i, 139), on(c.pattern, i) ? 15 : 0) << "bottom, pixel " << i;
+            ASSERT_EQ(pc::getpixel(200, 100 + i), on(c.pattern, i) ? 15 : 0) << "left, pixel " << i;
+            ASSERT_EQ(pc::getpixel(239, 100 + i), on(c.pattern, i) ? 15 : 0) << "right, pixel " << i;
+        }
+        EXPECT_EQ(pc::getpixel(200, 100), on(c.pattern, 0) ? 15 : 0);
+        EXPECT_EQ(pc::getpixel(239, 100), on(c.pattern, 39) || on(c.pattern, 0) ? 15 : 0);
+        EXPECT_EQ(pc::getpixel(200, 139), on(c.pattern, 0) || on(c.pattern, 39) ? 15 : 0);
+        EXPECT_EQ(pc::getpixel(239, 139), on(c.pattern, 39) ? 15 : 0);
     }
-    pc::setlinestyle(pc::UserBitLine, 0xF0F0, pc::NormWidth);
-    pc::cleardevice();
-    pc::line(0, 0, 15, 0);
-    EXPECT_EQ(countNonZero(0, 0, 15, 0), 8);
-    EXPECT_EQ(pc::getpixel(0, 0), 15);
-    EXPECT_EQ(pc::getpixel(4, 0), 0);
     pc::setlinestyle(pc::SolidLine, 0, 2);
     EXPECT_EQ(pc::graphresult(), pc::GrError);
-    EXPECT_EQ(pc::machine().graphics.lineStyle, pc::UserBitLine);
+    EXPECT_EQ(pc::machine().graphics.linePattern, 0x0001u) << "a bad thickness changes nothing";
+}
+
+TEST_F(GraphicsVga, StyledLinesDrawnTheOtherWayRoundAreTheSameAndEraseExactly) {
+    for (int style : {pc::DottedLine, pc::CenterLine, pc::DashedLine}) {
+        SCOPED_TRACE(style);
+        pc::setlinestyle(style, 0, pc::NormWidth);
+        pc::cleardevice();
+        pc::setcolor(15);
+        pc::line(20, 40, 157, 95);
+        const std::vector<uint8_t> forwards = pc::machine().frame.pixels;
+        pc::cleardevice();
+        pc::line(157, 95, 20, 40);
+        EXPECT_EQ(pc::machine().frame.pixels, forwards);
+        pc::setcolor(0);
+        pc::line(20, 40, 157, 95);
+        EXPECT_EQ(countNonZero(0, 0, 639, 479), 0);
+    }
 }
 
 TEST_F(GraphicsVga, ThickLinesAreThreePixelsAcross) {

@@ -1,5 +1,6 @@
 // The command line: parsing into HostOptions, refusals, and the executable's own answers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,7 +77,8 @@ TEST(OptionsParse, BadCommandLinesAreRefusedWithAMessage) {
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
-        {{"-h"}, "unexpected argument"},
+        {{"-x"}, "unexpected argument"},
+        {{"-help"}, "unexpected argument"},
         {{"file.txt"}, "unexpected argument"},
         {{"--"}, "unexpected argument"},
         {{"--adapter", "svga"}, "unknown adapter"},
@@ -113,9 +115,10 @@ struct Ran {
     std::string out;
 };
 
-Ran run(const std::string& arguments) {
+// prefix goes before the executable (an environment change, a time limit).
+Ran run(const std::string& arguments, const std::string& prefix = "") {
     Ran ran;
-    const std::string command = std::string("'") + TALLYWHIRL_BINARY + "' " + arguments;
+    const std::string command = prefix + "'" + TALLYWHIRL_BINARY + "' " + arguments;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return ran;
     char chunk[4096];
@@ -193,6 +196,139 @@ TEST(OptionsExecutable, TheRecordsOptionNamesTheFileTheProgramLoads) {
     EXPECT_NE(text.find("\"ev\":\"records\""), std::string::npos);
     EXPECT_NE(text.find("\"ok\":0"), std::string::npos);
     std::remove(trace.c_str());
+}
+
+// Standard error of a run, from the file it was sent to.
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(OptionsExecutable, WithoutADisplayTheWindowHostEndsAtOnceWithOneLine) {
+    const std::string records = tempPath("nodisplay.dat");
+    const std::string err = tempPath("nodisplay.err");
+    std::remove(records.c_str());
+    // No window system and no driver named: SDL would fall back to one that shows nothing. The tutor
+    // never starts, so not even the run command's starting records file is written.
+    const Ran ran = run("--create-records --records '" + records + "' 2>'" + err + "'; exit $?",
+                        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                        "XDG_RUNTIME_DIR=/nonexistent timeout 60 ");
+    const std::string message = readText(err);
+    EXPECT_EQ(ran.status, 1) << message;
+    const size_t at = message.find("tallywhirl: no display: ");
+    ASSERT_NE(at, std::string::npos) << message;
+    const std::string line = message.substr(at, message.find('\n', at) - at);
+    EXPECT_NE(line.find("; use --headless for scripted runs"), std::string::npos) << line;
+    struct stat info {};
+    EXPECT_NE(::stat(records.c_str(), &info), 0);
+    std::remove(records.c_str());
+    std::remove(err.c_str());
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+TEST(OptionsParse, ShortHelpAndTheNewSwitches) {
+    pc::HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"-h"}, o, error)) << error;
+    EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse({"--headless", "--shots-aspect", "--create-records"}, o, error)) << error;
+    EXPECT_TRUE(o.shotsAspect);
+    EXPECT_TRUE(o.createRecords);
+    EXPECT_FALSE(parse({"--create-records=yes"}, o, error));
+}
+
+TEST(OptionsExecutable, ShortHelpIsTheLongHelp) {
+    const Ran shortHelp = run("-h");
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, run("--help").out);
+    EXPECT_NE(shortHelp.out.find("--create-records"), std::string::npos);
+}
+
+// The run command passes --create-records: only a run that starts the tutor writes a records file.
+TEST(OptionsExecutable, CreateRecordsWritesAStartingFileOnlyWhenTheTutorStarts) {
+    const std::string file = tempPath("created.dat");
+    const std::string other = tempPath("other.dat");
+    std::remove(file.c_str());
+    std::remove(other.c_str());
+    const std::string records = "--create-records --records '" + file + "' ";
+    for (const char* nothing : {"--help", "-h", "--version", "--adapter svga 2>/dev/null",
+                                "--bogus 2>/dev/null", "--headless --test-card --keys /dev/null"}) {
+        run(records + nothing);
+        EXPECT_FALSE(exists(file)) << nothing;
+    }
+    EXPECT_EQ(run(records + "--new-records '" + other + "'").status, 0);
+    EXPECT_FALSE(exists(file));
+    EXPECT_TRUE(exists(other));
+
+    // The tutor starts (and the empty script ends it at the first key): the file is there, whole.
+    EXPECT_EQ(run(records + "--headless --keys /dev/null").status, 3);
+    const std::string made = readText(file);
+    EXPECT_GE(made.size(), 1524u);
+    EXPECT_EQ(made, readText(other));  // the same starting file
+    // An existing file is left as it is.
+    { std::ofstream(file, std::ios::binary) << "kept"; }
+    run(records + "--headless --keys /dev/null 2>/dev/null");
+    EXPECT_EQ(readText(file), "kept");
+    std::remove(file.c_str());
+    std::remove(other.c_str());
+}
+
+TEST(OptionsExecutable, AnAudioFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    const std::string err = tempPath("audio.err");
+    const std::string trace = tempPath("audio_trace.jsonl");
+    std::remove(trace.c_str());
+    const Ran ran = run("--headless --test-card --keys /dev/null --trace '" + trace +
+                        "' --audio-out /nonexistent-dir/run.wav 2>'" + err + "'");
+    EXPECT_EQ(ran.status, 64);
+    EXPECT_NE(
+        readText(err).find("cannot write the audio file /nonexistent-dir/run.wav: No such file or directory"),
+        std::string::npos)
+        << readText(err);
+    EXPECT_FALSE(exists(trace));  // refused before anything ran
+    // A directory under the name is refused the same way.
+    EXPECT_EQ(run("--headless --test-card --keys /dev/null --audio-out /tmp 2>/dev/null").status, 64);
+    std::remove(err.c_str());
+}
+
+// The width and height in a PNG file's header.
+std::pair<int, int> pngSize(const std::string& path) {
+    const std::string bytes = readText(path);
+    if (bytes.size() < 24)
+        return {0, 0};
+    auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST(OptionsExecutable, ShotsAreTheRawFramebufferOrFourByThreeOnRequest) {
+    const std::string dir = tempPath("shots");
+    ::mkdir(dir.c_str(), 0755);
+    struct Case {
+        const char* adapter;
+        int width, rawHeight, aspectHeight;
+    };
+    for (const Case& c : {Case{"cga", 640, 200, 480}, Case{"ega", 640, 350, 480},
+                          Case{"hercules", 720, 348, 540}, Case{"vga", 640, 480, 480}}) {
+        SCOPED_TRACE(c.adapter);
+        const std::string common =
+            std::string("--headless --test-card --adapter ") + c.adapter + " --shots '" + dir + "' ";
+        EXPECT_EQ(run(common + "--keys - <<'EOF'\n<shot raw> <Esc>\nEOF").status, 0);
+        EXPECT_EQ(run(common + "--shots-aspect --keys - <<'EOF'\n<shot aspect> <Esc>\nEOF").status, 0);
+        EXPECT_EQ(pngSize(dir + "/raw.png"), std::make_pair(c.width, c.rawHeight));
+        EXPECT_EQ(pngSize(dir + "/aspect.png"), std::make_pair(c.width, c.aspectHeight));
+        std::remove((dir + "/raw.png").c_str());
+        std::remove((dir + "/aspect.png").c_str());
+    }
+    ::rmdir(dir.c_str());
+    // Shots belong to headless runs.
+    EXPECT_EQ(run("--shots-aspect 2>/dev/null").status, 64);
 }
 
 }  // namespace

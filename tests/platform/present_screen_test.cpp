@@ -44,6 +44,30 @@ TEST(PresentPalette, StandardSixteenColours) {
     EXPECT_EQ(pc::Palette16[15], 0xFFFFFFFFu);
 }
 
+TEST(PresentPalette, TheDefaultPaletteIsTheDocumentedRegisterValues) {
+    // The documented register value of each colour 0 to 15, and the colour that value shows.
+    const struct {
+        int reg;
+        uint32_t rgb;
+    } documented[16] = {
+        {0, 0xFF000000u},  {1, 0xFF0000AAu},  {2, 0xFF00AA00u},  {3, 0xFF00AAAAu},
+        {4, 0xFFAA0000u},  {5, 0xFFAA00AAu},  {20, 0xFFAA5500u}, {7, 0xFFAAAAAAu},
+        {56, 0xFF555555u}, {57, 0xFF5555FFu}, {58, 0xFF55FF55u}, {59, 0xFF55FFFFu},
+        {60, 0xFFFF5555u}, {61, 0xFFFF55FFu}, {62, 0xFFFFFF55u}, {63, 0xFFFFFFFFu},
+    };
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pc::DefaultPaletteRegisters[i], documented[i].reg);
+        EXPECT_EQ(pc::egaRegisterRgb(documented[i].reg), documented[i].rgb);
+        EXPECT_EQ(pc::Palette16[i], documented[i].rgb);
+    }
+    // The program's bright colour numbers are register values too: 57 to 63 show, by their low four
+    // bits, the very colours those registers hold.
+    for (int colour = 57; colour <= 63; ++colour) {
+        EXPECT_EQ(pc::Palette16[colour & 0x0F], pc::egaRegisterRgb(colour)) << colour;
+    }
+}
+
 TEST(PresentConvert, SixteenColourAdaptersUseThePalette) {
     for (const char* name : {"vga", "ega", "ibm8514", "ega64"}) {
         const pc::Adapter* adapter = pc::findAdapter(name);

@@ -264,16 +264,57 @@ TEST(SdlWindow, DisplayAreaIsTheLargestCentredFourByThree) {
     }
 }
 
+TEST(SdlWindow, OffscreenAndDummyDriversOnlyWhenAskedForByName) {
+    struct Case {
+        const char* chosen;
+        const char* requested;
+        bool refused;
+    };
+    for (const Case& c : {
+             Case{"x11", nullptr, false},
+             Case{"wayland", "", false},
+             Case{"kmsdrm", nullptr, false},
+             Case{"offscreen", nullptr, true},
+             Case{"offscreen", "", true},
+             Case{"dummy", nullptr, true},
+             Case{"offscreen", "offscreen", false},
+             Case{"dummy", "DUMMY", false},
+             Case{"offscreen", "x11,offscreen", false},
+             Case{"offscreen", "x11,wayland", true},
+             Case{"offscreen", "offscreens", true},
+             Case{"dummy", "offscreen", true},
+             Case{nullptr, nullptr, false},
+         }) {
+        EXPECT_EQ(pc::sdlVideoDriverRefused(c.chosen, c.requested), c.refused)
+            << (c.chosen ? c.chosen : "(none)") << " asked " << (c.requested ? c.requested : "(unset)");
+    }
+}
+
 TEST(SdlWindow, InitialSizeFollowsTheScaleOrFitsTheDisplay) {
     struct Case {
         int adapterWidth, scale, usableWidth, usableHeight, width, height;
     };
     for (const Case& c : {
-             Case{640, 2, 0, 0, 1280, 960},        // --scale 2
-             Case{720, 1, 0, 0, 720, 540},         // Hercules is wider
-             Case{640, 0, 1920, 1080, 1280, 960},  // the largest multiple that fits
-             Case{1024, 0, 1920, 1080, 1024, 768}, Case{640, 0, 0, 0, 640, 480},  // display unknown
-             Case{1024, 0, 1024, 600, 720, 540},  // too small even for one: a 4:3 part of it
+             Case{640, 2, 0, 0, 1280, 960},  // --scale 2
+             Case{720, 1, 0, 0, 720, 540},   // Hercules is wider
+             // The largest multiple that fits the usable area of common desktops, panels left out.
+             Case{640, 0, 1920, 1080, 1280, 960},
+             Case{640, 0, 1920, 1053, 1280, 960},
+             Case{640, 0, 1280, 994, 1280, 960},
+             Case{640, 0, 1280, 1024, 1280, 960},
+             Case{640, 0, 1366, 740, 640, 480},
+             Case{640, 0, 1024, 740, 640, 480},
+             Case{640, 0, 2560, 1410, 1280, 960},
+             Case{640, 0, 3840, 2120, 2560, 1920},
+             Case{720, 0, 1920, 1080, 1440, 1080},
+             Case{720, 0, 1920, 1050, 720, 540},
+             Case{1024, 0, 1920, 1080, 1024, 768},
+             Case{640, 0, 0, 0, 640, 480},        // display unknown
+             Case{1024, 0, 1024, 600, 800, 600},  // too small even for one: a 4:3 part of it
+             Case{640, 0, 800, 570, 640, 480},
+             Case{640, 0, 600, 460, 600, 450},
+             Case{640, 0, 1919, 1080, 1280, 960},
+             Case{640, 0, 1920, 1440, 1920, 1440},
          }) {
         int width = 0;
         int height = 0;

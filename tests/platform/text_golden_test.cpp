@@ -22,7 +22,7 @@ TEST(TextGolden, BothFontsAtSeveralSizesAndJustifications) {
     pc::setcolor(15);
     for (int size = 1; size <= 4; ++size) {
         pc::settextstyle(pc::TriplexFont, pc::HorizDir, size);
-        pc::outtextxy(8, 4 + (size - 1) * (size + 20), "Triplex gjy 0123 (+-=) \x80");
+        pc::outtextxy(8, 4 + (size - 1) * (size + 20), "Triplex gjy 0123 (+-=) \x80 \xe0");
     }
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 7);
     pc::setcolor(14);
@@ -70,6 +70,43 @@ TEST(TextGolden, BothFontsAtSeveralSizesAndJustifications) {
     pc::outtextxy(319, 479 - 479 / 36, "  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )");
 
     testing_support::expectMatchesGolden("text");
+}
+
+// Names with accents in both fonts: the stroked font composes each letter from its base and its
+// accent, the bitmap font has the code page's own glyphs.
+TEST(TextGolden, NamesWithAccentsInBothFonts) {
+    text_test::startGraphics("vga");
+    const char* name = "Jos\x82 Zo\x89 M\x81ller";  // code page 437
+    pc::settextjustify(pc::LeftText, pc::TopText);
+    pc::setcolor(15);
+    int y = 6;
+    for (int size : {2, 4, 7}) {
+        pc::settextstyle(pc::TriplexFont, pc::HorizDir, size);
+        pc::outtextxy(10, y, name);
+        y += pc::textheight(name) + 8;
+    }
+    // Every accented letter, small and capital, with its base letter before it.
+    pc::setcolor(14);
+    pc::settextstyle(pc::TriplexFont, pc::HorizDir, 4);
+    pc::outtextxy(
+        10, y,
+        "e\x82\x88\x8a\x89 a\xa0\x85\x83\x84\x86 i\xa1\x8d\x8c\x8b o\xa2\x95\x93\x94 u\xa3\x97\x96\x81");
+    y += pc::textheight("A") + 6;
+    pc::outtextxy(10, y, "c\x87 C\x80 n\xa4 N\xa5 y\x98 E\x90 A\x8e\x8f O\x99 U\x9a \x91\x92\xe1");
+    y += pc::textheight("A") + 12;
+
+    pc::setcolor(15);
+    for (int size : {1, 2, 3}) {
+        pc::settextstyle(pc::DefaultFont, pc::HorizDir, size);
+        pc::outtextxy(10, y, name);
+        y += 8 * size + 6;
+    }
+    pc::setcolor(14);
+    pc::settextstyle(pc::DefaultFont, pc::HorizDir, 2);
+    pc::outtextxy(10, y,
+                  "\x82\x88\x8a\x89\xa0\x85\x83\x84\x86\xa1\x8d\x8c\x8b\xa2\x95\x93\x94\xa3\x97\x96\x81\x87"
+                  "\x80\xa4\xa5\x98\x90\x8e\x8f\x99\x9a\x91\x92\xe1");
+    testing_support::expectMatchesGolden("text_accents");
 }
 
 }  // namespace

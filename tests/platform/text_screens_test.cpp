@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts/accents.h"
 #include "platform/fonts/fonts.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -77,19 +78,23 @@ TEST(TextGlyphs, CodesWithoutAGlyphDrawAPlaceholderTheirAdvanceWide) {
     text_test::startGraphics("vga");
     pc::settextjustify(pc::LeftText, pc::BottomText);
 
-    // The stroked font holds printable ASCII only; every other code draws the same box.
+    // The stroked font holds printable ASCII and composes the accented letters; every other code
+    // draws the same box.
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 4);
     clearScreen();
-    pc::outtextxy(100, 100, "\x80");
+    pc::outtextxy(100, 100, "\xe0");
     const std::vector<uint8_t> placeholder = pc::machine().frame.pixels;
     const Box box = drawnBox();
     ASSERT_FALSE(box.empty());
-    const int advance = pc::textwidth("\x80");
+    const int advance = pc::textwidth("\xe0");
     EXPECT_GT(advance, 0);
     EXPECT_GT(box.left, 100);
     EXPECT_LT(box.right, 100 + advance);
     for (int code = 1; code < 256; ++code) {
         if (code >= 32 && code <= 126) continue;
+        const pc::fonts::StrokePoint* points = nullptr;
+        if (pc::fonts::composedTriplexGlyph(static_cast<unsigned char>(code), points) != nullptr)
+            continue;
         SCOPED_TRACE(code);
         const char text[2] = {char(code), 0};
         clearScreen();

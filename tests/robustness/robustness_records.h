@@ -19,6 +19,7 @@
 #include "core/records.h"
 #include "platform/files.h"
 #include "support/files.h"
+#include "support/records_oracle.h"
 #include "support/records_directory.h"
 
 namespace robustness {
@@ -48,35 +49,13 @@ inline Bytes imageOf(const StudentRecord (&records)[StudentSlotCount]) {
     return Bytes(image, image + RecordsImageBytes);
 }
 
-// The file bytes of an image: a CR before every LF, nothing else changed. Written independently of the
-// program's own translation so that a fault there shows.
-inline Bytes storedFileOf(const Bytes& image) {
-    Bytes file;
-    for (uint8_t byte : image) {
-        if (byte == 0x0A)
-            file.push_back(0x0D);
-        file.push_back(byte);
-    }
-    return file;
-}
+using records_oracle::storedFileOf;
 
 inline Bytes storedFileOf(const StudentRecord (&records)[StudentSlotCount]) {
     return storedFileOf(imageOf(records));
 }
 
-// The image a file reads as, on top of what the image held before: a CR directly followed by an LF
-// is dropped, every other byte is data, and reading stops after 1524 image bytes.
-inline Bytes imageReadFrom(const Bytes& file, Bytes image) {
-    image.resize(RecordsImageBytes);
-    size_t in = 0;
-    size_t out = 0;
-    while (out < image.size() && in < file.size()) {
-        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A)
-            ++in;
-        image[out++] = file[in++];
-    }
-    return image;
-}
+using records_oracle::imageReadFrom;
 
 // Every save that reaches the records file, as the file then held it, next to the file the records in
 // memory at that moment should have given. The rename that puts a save in place is the moment the

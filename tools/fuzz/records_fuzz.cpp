@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/files.h"
+#include "support/records_oracle.h"
 
 namespace {
 
@@ -96,30 +97,10 @@ Bytes imageOfState() {
     return Bytes(image, image + RecordsImageBytes);
 }
 
-// The reading of a file, written apart from the program's: a CR directly followed by an LF is
-// dropped, every other byte is data, and reading stops after 1524 image bytes; bytes the file does not
-// supply stay zero.
-Bytes expectedImage(const Bytes& file) {
-    Bytes image(RecordsImageBytes, 0);
-    size_t in = 0;
-    size_t out = 0;
-    while (out < image.size() && in < file.size()) {
-        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A)
-            ++in;
-        image[out++] = file[in++];
-    }
-    return image;
-}
+// The reading of a file as the oracle has it; bytes the file does not supply stay zero.
+Bytes expectedImage(const Bytes& file) { return records_oracle::imageReadFrom(file, Bytes(RecordsImageBytes, 0)); }
 
-Bytes storedForm(const Bytes& image) {
-    Bytes file;
-    for (uint8_t b : image) {
-        if (b == 0x0A)
-            file.push_back(0x0D);
-        file.push_back(b);
-    }
-    return file;
-}
+Bytes storedForm(const Bytes& image) { return records_oracle::storedFileOf(image); }
 
 void checkFieldsCopyBounded(const StudentRecord& record) {
     char name[NameFieldBytes + 8];

@@ -7,9 +7,13 @@
 // key, after any wait before it has elapsed.
 #include "platform/hosts/headless.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host.h"
 #include "platform/hosts/headless_outputs.h"
@@ -34,6 +38,7 @@ struct HeadlessState {
     bool waitPending = false;
     int fruitlessPolls = 0;
     std::string shotsDir;
+    bool shotsFourByThree = false;
     std::vector<SpeakerEvent> speaker;
 };
 
@@ -97,7 +102,9 @@ void advanceScript(Asker asker, int64_t limitMs) {
         if (token.kind == keyscript::TokenKind::Shot) {
             if (asker == Asker::Pause) return;
             std::string error;
-            if (!takeShot(s.shotsDir, token.name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+            if (!takeShot(s.shotsDir, token.name, error, s.shotsFourByThree)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+            }
             s.script.tokens.pop_front();
             continue;
         }
@@ -162,6 +169,7 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
     s = HeadlessState{};
     s.startTime = config.startTime;
     s.shotsDir = config.shotsDir;
+    s.shotsFourByThree = config.shotsFourByThree;
 
     std::string error;
     if (!config.keysPath.empty()) {
@@ -182,6 +190,20 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         std::fprintf(stderr, "tallywhirl: the shots directory %s does not exist\n", config.shotsDir.c_str());
         keyscript::closeReader(s.script);
         return 64;
+    }
+
+    // The WAV file is written after the run; a path that cannot be written is refused before it, as
+    // the trace's is, rather than losing the run's sound at the end. An existing file is not cut yet.
+    if (!config.audioOutPath.empty()) {
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+        const int fd = ::open(config.audioOutPath.c_str(), flags, 0644);
+        if (fd < 0) {
+            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n",
+                         config.audioOutPath.c_str(), std::strerror(errno));
+            keyscript::closeReader(s.script);
+            return 64;
+        }
+        ::close(fd);
     }
 
     resetMachine(*adapter, &HeadlessHost);

@@ -19,6 +19,7 @@ struct HeadlessConfig {
     std::string tracePath;
     bool traceInMemory = false;
     std::string shotsDir;
+    bool shotsFourByThree = false;  // shots stretched to 4:3 instead of the raw framebuffer
     std::string audioOutPath;
     long long startTime = 1767225600;
     std::string adapter = "vga";

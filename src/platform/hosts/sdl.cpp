@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/hosts/sdl_audio.h"
@@ -323,19 +324,39 @@ void sdlInitialWindowSize(int adapterWidth, int scale, int usableWidth, int usab
         height = baseHeight;
         return;
     }
-    // Leave room for the window's frame and the desktop's panels.
-    const int roomWidth = usableWidth * 9 / 10;
-    const int roomHeight = usableHeight * 9 / 10;
+    // The usable area already leaves out the desktop's panels.
     int multiple = 1;
-    while (baseWidth * (multiple + 1) <= roomWidth && baseHeight * (multiple + 1) <= roomHeight) ++multiple;
-    if (baseWidth <= roomWidth && baseHeight <= roomHeight) {
+    while (baseWidth * (multiple + 1) <= usableWidth && baseHeight * (multiple + 1) <= usableHeight)
+        ++multiple;
+    if (baseWidth <= usableWidth && baseHeight <= usableHeight) {
         width = baseWidth * multiple;
         height = baseHeight * multiple;
         return;
     }
-    const SDL_Rect area = sdlDisplayArea(roomWidth, roomHeight);
+    const SDL_Rect area = sdlDisplayArea(usableWidth, usableHeight);
     width = std::max(160, area.w);
     height = std::max(120, area.h);
+}
+
+bool sdlVideoDriverRefused(const char* chosen, const char* requested) {
+    if (chosen == nullptr)
+        return false;
+    const std::string name = chosen;
+    if (name != "offscreen" && name != "dummy")
+        return false;
+    // Asked for by name: an item of the list, in any case.
+    const std::string list = requested != nullptr ? requested : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string item = list.substr(start, end - start);
+        if (item.size() == name.size() && SDL_strcasecmp(item.c_str(), name.c_str()) == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 const SdlHostStats& sdlHostStats() {
@@ -362,7 +383,20 @@ int runSdl(const HostOptions& options, int (*program)()) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
     installQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tallywhirl: cannot start the display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tallywhirl: no display: %s; use --headless for scripted runs\n",
+                     SDL_GetError());
+        trace::close();
+        return 1;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (sdlVideoDriverRefused(driver, std::getenv("SDL_VIDEODRIVER"))) {
+        std::fprintf(stderr,
+                     "tallywhirl: no display: no window system was found (DISPLAY and WAYLAND_DISPLAY are %s), "
+                     "and SDL's %s video driver shows nothing; use --headless for scripted runs\n",
+                     std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr ? "unset"
+                                                                                              : "not usable",
+                     driver);
+        SDL_Quit();
         trace::close();
         return 1;
     }

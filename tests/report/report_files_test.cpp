@@ -1,0 +1,298 @@
+// Making the report from a records file: any damaged file gives a sound report of what the tutor
+// would load; the records file and everything else in its directory stay as they were.
+#include "report/report_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/records.h"
+#include "report/report_text.h"
+#include "report_records.h"
+#include "support/files.h"
+#include "support/records_directory.h"
+
+namespace {
+
+using report_testing::countOf;
+using report_testing::imageWith;
+using report_testing::parseCsv;
+using report_testing::storedFile;
+using testing_support::Bytes;
+using testing_support::directoryEntries;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+
+const ReportDate Date{2026, 12, 20};
+
+std::string readText(const std::string& path) {
+    const Bytes bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// True when the text is UTF-8 holding no control character but LF, CR and tab.
+bool isCleanUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            if (b < 0x20 && b != '\n' && b != '\r' && b != '\t')
+                return false;
+            if (b == 0x7F)
+                return false;
+            ++i;
+            continue;
+        }
+        const size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        // C1 controls are U+0080 to U+009F: 0xC2 0x80 to 0xC2 0x9F.
+        if (b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// A name field as the report should give it, worked out byte by byte here.
+std::string nameOf(const char* field) {
+    std::string text;
+    for (size_t i = 0; i < ::strnlen(field, NameFieldBytes); ++i)
+        text += cp437ToUtf8(static_cast<uint8_t>(field[i]));
+    return text;
+}
+
+Bytes validFile() {
+    return storedFile(imageWith({{0, "Ann", "Lee", {{3, 10, 12}, {10, 4, 10}}}, {2, "Bo", "Park", {}}}));
+}
+
+Bytes prefixOf(const Bytes& file, size_t count) {
+    return Bytes(file.begin(), file.begin() + count);
+}
+
+Bytes garbage(size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes bytes(count);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    return bytes;
+}
+
+struct Damage {
+    const char* name;
+    std::function<Bytes()> make;
+};
+
+const Damage Damages[] = {
+    {"empty", [] { return Bytes{}; }},
+    {"one byte", [] { return Bytes{'Z'}; }},
+    {"cut inside the first name", [] { return prefixOf(validFile(), 2); }},
+    {"1523 bytes", [] { return prefixOf(validFile(), 1523); }},
+    {"whole", [] { return validFile(); }},
+    {"overlong",
+     [] {
+         Bytes file = validFile();
+         file.resize(file.size() + 5000, 'X');
+         return file;
+     }},
+    {"10 KB of garbage", [] { return garbage(10 * 1024, 7); }},
+    {"all 0xFF", [] { return Bytes(RecordsImageBytes, 0xFF); }},
+    {"names without NULs",
+     [] {
+         Bytes file = validFile();
+         std::memset(file.data(), 'A', 2 * NameFieldBytes + ProblemNameCount * ProblemNameBytes);
+         return file;
+     }},
+    {"control bytes and markup in names",
+     [] {
+         Bytes file = validFile();
+         const char name[] = "\x01<\x1B&\x0D\x0A\x7F\x1A\"\x08";
+         std::memcpy(file.data(), name, sizeof name - 1);
+         std::memcpy(file.data() + NameFieldBytes, "\t,\"\n", 4);
+         return file;
+     }},
+};
+
+class ReportFiles : public testing_support::RecordsDirectoryTest {};
+
+TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchanged) {
+    for (const Damage& damage : Damages) {
+        SCOPED_TRACE(damage.name);
+        const Bytes file = damage.make();
+        writeBytes(path, file);
+        std::string message;
+        ASSERT_TRUE(writeReportFiles(path, "", Date, message)) << message;
+        EXPECT_EQ(readBytes(path), file);
+        std::vector<std::string> entries = directoryEntries(directory);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"TW12RECS.DAT", ReportCsvName, ReportHtmlName}));
+
+        // What the tutor itself loads at start-up from the same file.
+        resetProgramState();
+        ASSERT_TRUE(loadRecords());
+        std::vector<std::vector<std::string>> expected;
+        for (const StudentRecord& r : state.records) {
+            if (r.firstName[0] == '\0')
+                continue;
+            for (int i = 0; i < TrackedCategoryCount; ++i) {
+                expected.push_back(
+                    {nameOf(r.firstName), nameOf(r.lastName), CategoryNames[i],
+                     std::to_string(r.categories[i].level), std::to_string(CategoryMaximumLevels[i]),
+                     std::to_string(r.categories[i].correct), std::to_string(r.categories[i].attempted)});
+            }
+        }
+        const int students = static_cast<int>(expected.size()) / TrackedCategoryCount;
+
+        const std::string csv = readText(directory + "/" + ReportCsvName);
+        EXPECT_TRUE(isCleanUtf8(csv));
+        auto rows = parseCsv(csv);
+        ASSERT_FALSE(rows.empty());
+        rows.erase(rows.begin());
+        EXPECT_EQ(rows, expected);
+
+        const std::string html = readText(directory + "/" + ReportHtmlName);
+        EXPECT_TRUE(isCleanUtf8(html));
+        EXPECT_EQ(countOf(html, "<section class=\"child\""), std::max(students, 1));
+        EXPECT_EQ(countOf(html, "<svg"), students);
+        EXPECT_EQ(html.find("<script"), std::string::npos);
+        // Markup from the records would unbalance the page's own elements.
+        for (const char* element : {"section", "h1", "table", "svg", "ol", "title"}) {
+            EXPECT_EQ(countOf(html, std::string("<") + element + ">") +
+                          countOf(html, std::string("<") + element + " "),
+                      countOf(html, std::string("</") + element + ">"))
+                << element;
+        }
+        EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
+        for (const StudentRecord& r : state.records) {
+            if (r.firstName[0] != '\0') {
+                EXPECT_NE(html.find(escapeHtml(nameOf(r.firstName))), std::string::npos);
+            }
+        }
+        resetProgramState();
+    }
+}
+
+TEST_F(ReportFiles, AMissingOrUnreadableFileIsAMessageAndWritesNothing) {
+    std::string message;
+    EXPECT_FALSE(writeReportFiles(path, "", Date, message));
+    EXPECT_NE(message.find(path), std::string::npos);
+    EXPECT_NE(message.find("No such file"), std::string::npos);
+    EXPECT_TRUE(directoryEntries(directory).empty());
+
+    const std::string sub = directory + "/records.d";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+    EXPECT_FALSE(writeReportFiles(sub, "", Date, message));  // a directory opens but does not read
+    EXPECT_NE(message.find("Cannot read the records file"), std::string::npos);
+    EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"records.d"});
+}
+
+TEST_F(ReportFiles, OutGoesElsewhereAndAnOldReportIsReplaced) {
+    writeBytes(path, validFile());
+    const std::string out = directory + "/out";
+    std::string message;
+    EXPECT_FALSE(writeReportFiles(path, out, Date, message));
+    EXPECT_NE(message.find("does not exist"), std::string::npos);
+    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+    writeBytes(out + "/" + ReportCsvName, Bytes{'o', 'l', 'd'});
+    ASSERT_TRUE(writeReportFiles(path, out + "/", Date, message)) << message;
+    EXPECT_NE(message.find(out + "/" + ReportHtmlName), std::string::npos);
+    EXPECT_EQ(parseCsv(readText(out + "/" + ReportCsvName)).size(), 1u + 2 * TrackedCategoryCount);
+    EXPECT_NE(readText(out + "/" + ReportHtmlName).find("Ann Lee"), std::string::npos);
+    std::vector<std::string> entries = directoryEntries(directory);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"TW12RECS.DAT", "out"}));
+}
+
+TEST_F(ReportFiles, ItNeverWritesOverTheRecordsFileOrThroughALink) {
+    // A records file that carries the report's own name.
+    const std::string named = directory + "/" + ReportCsvName;
+    const Bytes file = validFile();
+    writeBytes(named, file);
+    std::string message;
+    EXPECT_FALSE(writeReportFiles(named, "", Date, message));
+    EXPECT_NE(message.find("would overwrite the records file"), std::string::npos);
+    EXPECT_EQ(readBytes(named), file);
+    EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{ReportCsvName});
+    std::remove(named.c_str());
+
+    // An output name that is a link to some other file.
+    writeBytes(path, file);
+    const std::string other = directory + "/other.txt";
+    writeBytes(other, Bytes{'k', 'e', 'e', 'p'});
+    ASSERT_EQ(::symlink(other.c_str(), (directory + "/" + ReportHtmlName).c_str()), 0);
+    EXPECT_FALSE(writeReportFiles(path, "", Date, message));
+    EXPECT_NE(message.find("not a plain file"), std::string::npos);
+    EXPECT_EQ(readBytes(other), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(readBytes(path), file);
+}
+
+// The executable, through the shell: status, standard output and standard error.
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+Ran run(const std::string& arguments) {
+    Ran ran;
+    const std::string command = std::string("'") + TALLYWHIRL_BINARY + "' " + arguments + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return ran;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
+    const int raw = ::pclose(pipe);
+    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return ran;
+}
+
+std::string todayIso() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+TEST_F(ReportFiles, TheReportOptionOfTheExecutable) {
+    const Bytes file = validFile();
+    writeBytes(path, file);
+    const std::string before = todayIso();
+    const Ran ran = run("--report --records '" + path + "'");
+    const std::string after = todayIso();
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_NE(ran.out.find("Wrote "), std::string::npos);
+    const std::string html = readText(directory + "/" + ReportHtmlName);
+    EXPECT_TRUE(html.find("datetime=\"" + before + "\"") != std::string::npos ||
+                html.find("datetime=\"" + after + "\"") != std::string::npos);
+    EXPECT_EQ(readBytes(path), file);
+
+    const std::string out = directory + "/elsewhere";
+    ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+    EXPECT_EQ(run("--report --records '" + path + "' --out '" + out + "'").status, 0);
+    EXPECT_EQ(directoryEntries(out).size(), 2u);
+
+    const Ran missing = run("--report --records '" + directory + "/none.dat'");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("Cannot read the records file"), std::string::npos);
+
+    const Ran outAlone = run("--out '" + out + "'");
+    EXPECT_EQ(outAlone.status, 64);
+    EXPECT_NE(outAlone.out.find("--out works only with --report"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The report as a browser shows and prints it: Debian's chromium, headless, renders the HTML to a PNG
+// and prints it to PDF on A4 and on Letter; poppler's pdfinfo and pdftoppm read the PDF back.
+//
+// TALLYWHIRL_REPORT_EXAMPLE=PATH.png also writes the first printed A4 page there (the picture in docs/).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "platform/png.h"
+#include "report/report_files.h"
+#include "report_records.h"
+#include "support/files.h"
+
+namespace {
+
+using report_testing::imageWith;
+using report_testing::storedFile;
+
+struct Ran {
+    int status = -1;
+    std::string out;
+};
+
+Ran shell(const std::string& command) {
+    Ran ran;
+    std::FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return ran;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
+    const int raw = ::pclose(pipe);
+    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return ran;
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+// Pixels within a small distance of a colour (0xRRGGBB).
+int pixelsNear(const pc::RgbImage& image, uint32_t colour, int tolerance = 24) {
+    int count = 0;
+    for (uint32_t p : image.pixels) {
+        const int dr = static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((colour >> 16) & 0xFF);
+        const int dg = static_cast<int>((p >> 8) & 0xFF) - static_cast<int>((colour >> 8) & 0xFF);
+        const int db = static_cast<int>(p & 0xFF) - static_cast<int>(colour & 0xFF);
+        if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance)
+            ++count;
+    }
+    return count;
+}
+
+constexpr uint32_t RightBlue = 0x0072B2;
+constexpr uint32_t TriedStripe = 0xD98C00;
+
+class ReportRendering : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = testing_support::makeTempDirectory("tw-report");
+        ASSERT_FALSE(directory.empty());
+        ASSERT_EQ(shell("command -v chromium").status, 0)
+            << "chromium is not installed (tools/deps.sh installs it)";
+        ASSERT_EQ(shell("command -v pdfinfo").status, 0) << "poppler-utils is not installed (tools/deps.sh)";
+        // Three students: one well on the way, one with a quote, a comma and a byte above 127 in the
+        // name and a level above its maximum, and one whose names fill their fields.
+        const auto image = imageWith({
+            {0,
+             "Ann",
+             "Lee",
+             {{5, 30, 36},
+              {9, 40, 72},
+              {4, 18, 24},
+              {2, 5, 8},
+              {3, 10, 16},
+              {2, 4, 8},
+              {2, 6, 8},
+              {1, 2, 4},
+              {1, 0, 0}}},
+            {1, "Zo\x89", "O'Brien, \"Jr\"", {{7, 3, 4}, {3, 7, 12}, {1, 1, 4}}},
+            {2, "Maximiliana-Marie", "Featherstonehaugh", {{2, 150, 260}, {5, 12, 20}}},
+        });
+        testing_support::writeBytes(directory + "/TW12RECS.DAT", storedFile(image));
+        std::string message;
+        ASSERT_TRUE(writeReportFiles(directory + "/TW12RECS.DAT", "", ReportDate{2026, 12, 20}, message))
+            << message;
+        html = directory + "/" + ReportHtmlName;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+
+    std::string chromium(const std::string& arguments, const std::string& page) {
+        return "timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run --hide-scrollbars "
+               "--user-data-dir=" +
+               quoted(directory + "/profile") + " " + arguments + " " + quoted("file://" + page);
+    }
+
+    // The report with the printer's paper size set, as a print dialog would.
+    std::string onPaper(const char* size) {
+        std::ifstream in(html);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string rule = "@page { margin: 12mm; }";
+        const size_t at = text.find(rule);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            text.replace(at, rule.size(), std::string("@page { size: ") + size + "; margin: 12mm; }");
+        const std::string path = directory + "/paper-" + size + ".html";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::string directory;
+    std::string html;
+};
+
+TEST_F(ReportRendering, TheScreenShowsTheChartsInBothColours) {
+    for (int width : {800, 390}) {
+        SCOPED_TRACE(width);
+        const std::string png = directory + "/screen.png";
+        ASSERT_EQ(
+            shell(chromium("--window-size=" + std::to_string(width) + ",3000 --screenshot=" + quoted(png),
+                           html))
+                .status,
+            0);
+        pc::RgbImage image;
+        ASSERT_TRUE(pc::readPng(png.c_str(), image));
+        EXPECT_EQ(image.width, width);
+        EXPECT_GT(pixelsNear(image, RightBlue), 1000);
+        EXPECT_GT(pixelsNear(image, TriedStripe), 300);
+    }
+}
+
+TEST_F(ReportRendering, EachStudentPrintsOnOnePageOfA4AndOfLetter) {
+    for (const char* paper : {"A4", "letter"}) {
+        SCOPED_TRACE(paper);
+        const std::string pdf = directory + "/report-" + paper + ".pdf";
+        ASSERT_EQ(
+            shell(chromium("--no-pdf-header-footer --print-to-pdf=" + quoted(pdf), onPaper(paper))).status,
+            0);
+        const Ran info = shell("pdfinfo " + quoted(pdf));
+        ASSERT_EQ(info.status, 0);
+        const size_t pages = info.out.find("Pages:");
+        ASSERT_NE(pages, std::string::npos) << info.out;
+        EXPECT_EQ(std::atoi(info.out.c_str() + pages + 6), 3) << info.out;
+        EXPECT_NE(info.out.find(std::string("(") + paper + ")"), std::string::npos) << info.out;
+        // Every page carries its student's chart, in colour.
+        ASSERT_EQ(shell("pdftoppm -r 40 -png " + quoted(pdf) + " " + quoted(directory + "/page")).status, 0);
+        for (int page = 1; page <= 3; ++page) {
+            pc::RgbImage image;
+            ASSERT_TRUE(pc::readPng((directory + "/page-" + std::to_string(page) + ".png").c_str(), image))
+                << page;
+            EXPECT_GT(pixelsNear(image, RightBlue), 50) << page;
+            EXPECT_GT(pixelsNear(image, TriedStripe, 40), 20) << page;
+        }
+        const char* example = std::getenv("TALLYWHIRL_REPORT_EXAMPLE");
+        if (example != nullptr && std::string(paper) == "A4") {
+            ASSERT_EQ(shell("pdftoppm -r 96 -png -singlefile -f 1 -l 1 " + quoted(pdf) + " " +
+                            quoted(std::filesystem::path(example).replace_extension().string()))
+                          .status,
+                      0);
+        }
+    }
+}
+
+}  // namespace
