@@ -288,9 +288,11 @@ TEST(CountingDemonstration, CountingByOnesHasNoChart) {
 }
 
 TEST(CountByExplorer, RefusesStepsOutsideOneToTwentyWithATone) {
-    const SessionResult result =
-        runOnScreen("<Enter> \"0\" <Enter> \"21\" <Enter> \"abc\" <Enter> \"-5\" <Enter> \"5\" <Enter> <Esc>",
-                    [] { runCountByExplorer(); });
+    // Esc typed into the entry is one more character there, worth 0: it does not leave the explorer.
+    const SessionResult result = runOnScreen(
+        "<Enter> \"0\" <Enter> \"21\" <Enter> \"abc\" <Enter> \"-5\" <Enter> <Esc> <Enter> \"5\" <Enter> "
+        "<Esc>",
+        [] { runCountByExplorer(); });
     ASSERT_EQ(result.status, 0);
     const std::vector<Tone> tones = toneSpans(result);
     int refusals = 0;
@@ -302,7 +304,7 @@ TEST(CountByExplorer, RefusesStepsOutsideOneToTwentyWithATone) {
             EXPECT_EQ(t.endMs - t.startMs, 60);
         }
     }
-    EXPECT_EQ(refusals, 5);
+    EXPECT_EQ(refusals, 6);
     EXPECT_EQ(lit, 20);
     for (int m = 1; m <= 100; ++m) EXPECT_EQ(cellLit(result, m), m % 5 == 0) << m;
     expectPlacedTexts(eventsOf(result, "text"), {
