@@ -3,7 +3,9 @@
 #include "core/menu_dispatch.h"
 
 #include "activities/counting.h"
+#include "activities/fraction_pictures.h"
 #include "activities/shape_patterns.h"
+#include "activities/tell_time.h"
 #include "activities/tens_and_ones.h"
 #include "activities/which_is_more.h"
 #include "core/program_state.h"
@@ -16,20 +18,18 @@
 
 // ---- Counting and More or Less ----------------------------------------------------------------------
 
-namespace {
-
-int storedLevel(int slot) {
+static int storedLevel(int slot) {
     return currentRecord().categories[slot].level;
 }
 
 // The tens-and-ones display counts to t x 5 + 12, anchored where its guide lines cross.
-void showTensAndOnesAtLevel(int t) {
+static void showTensAndOnesAtLevel(int t) {
     showTensAndOnes(word(t * 5 + 13), state.maxX / 70 * 40, state.maxY / 34 * 16);
 }
 
 // Main menu '1': shape patterns a level below the Counting level (practice, unscored), the counting
 // set with its own scoring, demonstration and explorer, then tens and ones at the level it left.
-void runCountingEntry() {
+static void runCountingEntry() {
     const int level = storedLevel(CountingSlot);
     int patternLevel = level;
     if (patternLevel > 1)
@@ -57,7 +57,7 @@ void runCountingEntry() {
 
 // More-time-fractions menu '1': tens and ones, then four scored which-is-more problems. Levels past 5
 // play as 5; the stored level is left as it is.
-void runMoreOrLessItem() {
+static void runMoreOrLessItem() {
     pc::clearviewport();
     int level = storedLevel(MoreOrLessSlot);
     if (level > 5)
@@ -69,16 +69,32 @@ void runMoreOrLessItem() {
     scoreProblemSet(MoreOrLessSlot);
 }
 
-}  // namespace
+// Tell Time ('3' then '2'): the set runs the demonstration step for the level and scores slot 5 itself;
+// a level outside 1 to 4 gets only the demonstration question.
+static void runTellTimeItem() {
+    runTellTimeSet(currentRecord().categories[TellTimeSlot].level);
+}
 
-const MenuTable MainMenuItems = {{{'1', runCountingEntry}}};
+// Fractions ('3' then '3'): the picture show and Cut the Pie; no level, no scoring.
+static void runFractionsItem() {
+    runFractionsSequence();
+}
+
+const MenuTable MainMenuItems = {{
+    {'1', runCountingEntry},
+}};
 const MenuTable OperationMenuItems = {{}};
-const MenuTable MoreTimeFractionsMenuItems = {{{'1', runMoreOrLessItem}}};
+const MenuTable MoreTimeFractionsMenuItems = {{
+    {'1', runMoreOrLessItem},
+    {'2', runTellTimeItem},
+    {'3', runFractionsItem},
+}};
 const MenuTable WordProblemMenuItems = {{}};
 
 MenuRoutine findMenuItem(const MenuTable& table, int key) {
     for (const MenuItem& item : table.items) {
-        if (item.run != nullptr && item.key == key) return item.run;
+        if (item.run != nullptr && item.key == key)
+            return item.run;
     }
     return nullptr;
 }

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "core/main_menu.h"
-#include "core/menu_dispatch.h"
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
-#include "toolkit/keys.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
@@ -88,11 +86,8 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
 
 TEST(MainMenu, KeysWithoutAnEntryAreIgnoredSilently) {
     SessionResult plain = runMenu("<Esc>");
-    // The item keys that have no item yet belong to the mash; those that have one run it.
-    std::string items;
-    if (findMenuItem(MainMenuItems, '1') == nullptr) items += "1 ";
-    if (findMenuItem(MainMenuItems, KeyOptions) == nullptr) items += "p <Alt-F9> ";
-    SessionResult mashed = runMenu(items + "x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
+    // The digit 1 and the options key (p, Alt-F9) choose items; every other key is one without an entry.
+    SessionResult mashed = runMenu("x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
     ASSERT_EQ(mashed.status, 0);
     EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
     EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));
@@ -103,13 +98,8 @@ TEST(MainMenu, SubMenuKeysWithoutAnEntryAreIgnoredSilently) {
     for (const char* menu : {"2", "3", "4"}) {
         SCOPED_TRACE(menu);
         SessionResult plain = runMenu(std::string(menu) + " <Esc> <Esc>");
-        const MenuTable& table = std::string(menu) == "2"   ? OperationMenuItems
-                                 : std::string(menu) == "3" ? MoreTimeFractionsMenuItems
-                                                            : WordProblemMenuItems;
-        std::string items;
-        for (char key : {'1', '2', '3'})
-            if (findMenuItem(table, key) == nullptr) items += std::string(1, key) + " ";
-        SessionResult mashed = runMenu(std::string(menu) + " " + items + "q <F1> <Down> 4 <Esc> <Esc>");
+        // The digits 1 to 3 choose the items; every other key is one without an entry.
+        SessionResult mashed = runMenu(std::string(menu) + " 0 9 q <F1> <Down> 4 <Enter> <Esc> <Esc>");
         ASSERT_EQ(mashed.status, 0);
         EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
         EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));

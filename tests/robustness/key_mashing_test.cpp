@@ -55,7 +55,19 @@ struct RawDeck {
     }
 };
 
-enum class Burst { Digits, Letters, Named, Extended, Raw, Answers, Repeat, Mixed, Stay, Count };
+enum class Burst {
+    Digits,
+    Letters,
+    Named,
+    Extended,
+    Raw,
+    Answers,
+    Repeat,
+    Mixed,
+    Stay,
+    TimeAndFractions,
+    Count
+};
 
 std::string pick(std::mt19937& rng, int lo, int hi) {
     return std::to_string(std::uniform_int_distribution<int>(lo, hi)(rng));
@@ -116,6 +128,12 @@ Script makeScript(unsigned seed, int burstCount) {
             for (const char* key : {"<Esc>", "<Esc>", "n"}) emit(key);
             continue;
         }
+        if (kind == Burst::TimeAndFractions) {
+            // From the main menu: the third menu and its Tell Time or Fractions item.
+            emit("3");
+            emit(std::uniform_int_distribution<int>(0, 1)(rng) == 0 ? "2" : "3");
+            continue;
+        }
         if (kind == Burst::Repeat) {
             const auto source = static_cast<Burst>(std::uniform_int_distribution<int>(0, 5)(rng));
             const std::string key = randomKey(rng, source, deck);
@@ -140,7 +158,7 @@ const char* startName(Start start) {
         case Start::TwoWithAGap:
             return "students in slots 0 and 2";
         case Start::Full:
-            return "three students";
+            return "three students, the first at level 2";
         case Start::LineFeedsAndLongNames:
             return "levels and counts of 10, names of 17 characters";
         case Start::Garbage:
@@ -166,6 +184,9 @@ void startingRecords(Start start, unsigned seed, StudentRecord (&records)[Studen
             name(state.records[0], "Ann", "Lee");
             name(state.records[1], "Cy", "Moss");
             name(state.records[2], "Bo", "Park");
+            // The first a level up everywhere, where some items ask and count differently (Tell Time
+            // asks whether to see its demonstration; the counting entry's patterns stay at level 1).
+            for (SkillCategory& c : state.records[0].categories) c.level = 2;
             break;
         case Start::LineFeedsAndLongNames:
             name(state.records[1], "Abcdefghijklmnopq", "Rstuvwxyzabcdefgh");
@@ -215,12 +236,22 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 }
 
 // Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
-// before the first key; most keys start a few seconds of work (a menu drawn with its tones and pauses,
-// a sign-in sweep and tune, the goodbye banner). The longest stretch is the count-by explorer counting
-// by 1's: a hundred chart cells lit half a second apart, about 55 s. A run that spins in pauses blows
-// the margins.
+// before the first key; most keys start a few seconds of work at most (a menu drawn with its tones and
+// pauses, a sign-in sweep and tune, the goodbye banner). The longest are the count-by explorer
+// counting by 1's (a hundred chart cells lit half a second apart, about 55 s) and the Fractions item
+// (its first picture cuts a circle and a bar into eighths for about 36 s before it asks for a key).
+// The margins leave room for those; a run that spins in pauses blows them.
 constexpr int64_t StartUpCeilingMs = 30'000;
 constexpr int64_t PerKeyCeilingMs = 75'000;
+
+// Screens of the time and fractions items, by a text each draws: the runs must reach every one.
+constexpr const char* TimeAndFractionsScreens[] = {
+    "Press space-bar or Esc",  // the clock demonstration
+    "See Clock Demo?",         // its question
+    "Tell the Time",           // a clock problem
+    "one whole",               // the fraction pictures
+    "Cut the Pie",
+};
 
 int environmentNumber(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -235,7 +266,9 @@ struct Adapter {
 };
 
 // Test listings name the adapter rather than dumping the struct's bytes.
-void PrintTo(const Adapter& adapter, std::ostream* out) { *out << adapter.name; }
+void PrintTo(const Adapter& adapter, std::ostream* out) {
+    *out << adapter.name;
+}
 
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
                              public ::testing::WithParamInterface<Adapter> {};
@@ -271,6 +304,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     const int runsPerAdapter = environmentNumber("TALLYWHIRL_MASH_RUNS", 60);
     const unsigned seedBase = adapter.seedBase + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
     std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
+    std::array<int, std::size(TimeAndFractionsScreens)> reached{};
 
     for (int run = 0; run < runsPerAdapter; ++run) {
         const unsigned seed = seedBase + static_cast<unsigned>(run);
@@ -292,6 +326,10 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         const testing_support::SessionResult result =
             testing_support::runSession(script.text, runProgram, options);
         const robustness::SaveWatch& saves = robustness::saveWatch();
+        for (size_t i = 0; i < reached.size(); ++i) {
+            const std::vector<std::string> texts = testing_support::textsDrawn(result);
+            reached[i] += std::find(texts.begin(), texts.end(), TimeAndFractionsScreens[i]) != texts.end();
+        }
 
         ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
         EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * script.keys);
@@ -343,6 +381,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
     EXPECT_GT(statuses[1], 0);
+    for (size_t i = 0; i < reached.size(); ++i) EXPECT_GT(reached[i], 0) << TimeAndFractionsScreens[i];
 }
 
 // The counting entry and More or Less under mashed keys: Ann Lee signs in at a Counting and a More or
@@ -431,7 +470,7 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
 // reaches: both name prompts (all 256 codes but Backspace and Enter), the confirmation, the main menu,
-// each second-level menu and the re-offer after the exit question.
+// each second-level menu, Cut the Pie and the re-offer after the exit question.
 TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     const Adapter adapter = GetParam();
     std::string codes;
@@ -472,9 +511,11 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     std::string signIn;
     for (size_t i = 0; i < names.size(); i += 2) signIn += names[i] + names[i + 1] + "n\n";
     signIn += "\"Ann\" <Enter> \"Lee\" <Enter>\n";
+    // Cut the Pie, reached through the six fraction pictures, keeps every code but Esc too.
+    const std::string cutThePie = "3 <Space> <Space> <Space> <Space> <Space> <Space>\n" + every + "<Esc>\n";
     const std::string script = "<Space>\n" + signIn + every + "y\n" + every + "2\n" + every + "<Esc> 3\n" +
-                               every + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every + "y\n" + every +
-                               "<Esc> x\n";
+                               every + cutThePie + "<Esc> 4\n" + every + "<Esc> <Esc>\n" + "n\n" + every +
+                               "y\n" + every + "<Esc> x\n";
     SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
 
     StudentRecord original[StudentSlotCount];
