@@ -1,5 +1,5 @@
 // The main menu's counting entry and the More or Less item: which levels they run at, the order of
-// their parts, the Counting level's reset and the More or Less cap, and what they score.
+// what they show, the Counting level's reset and the More or Less cap, and what they score.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -136,7 +136,7 @@ TEST(CountingEntry, PatternsThenTheCountingSetThenTensAndOnesAtTheLevelAfterScor
         EXPECT_EQ(countText(result, "Let's count by " + std::to_string(c.step) + "'s."), c.pass ? 0 : 1);
         EXPECT_EQ(lastTensAndOnesCount(result), c.lastCount);
         EXPECT_EQ(countText(result, "Tens and Ones"), 1);
-        // The order of the parts: patterns, counting, explorer, tens and ones.
+        // In order: patterns, counting, explorer, tens and ones.
         const auto firstAt = [&](const std::string& text) {
             for (const auto& e : eventsOf(result, "text"))
                 if (e.text.at("s") == text)
