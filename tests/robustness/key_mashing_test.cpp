@@ -19,6 +19,7 @@
 #include "core/records.h"
 #include "core/startup.h"
 #include "robustness_records.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 namespace {
@@ -177,7 +178,7 @@ const char* startName(Start start) {
         case Start::TwoWithAGap:
             return "students in slots 0 and 2";
         case Start::Full:
-            return "three students";
+            return "three students, the first at level 2";
         case Start::LineFeedsAndLongNames:
             return "levels and counts of 10, names of 17 characters";
         case Start::Garbage:
@@ -206,6 +207,9 @@ void startingRecords(Start start, unsigned seed, StudentRecord (&records)[Studen
             name(state.records[0], "Ann", "Lee");
             name(state.records[1], "Cy", "Moss");
             name(state.records[2], "Bo", "Park");
+            // The first a level up everywhere, where some items ask and count differently (Tell Time
+            // asks whether to see its demonstration; the counting entry's patterns stay at level 1).
+            for (SkillCategory& c : state.records[0].categories) c.level = 2;
             break;
         case Start::LineFeedsAndLongNames:
             name(state.records[1], "Abcdefghijklmnopq", "Rstuvwxyzabcdefgh");
@@ -256,11 +260,12 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 
 // Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
 // before the first key; most keys start a few seconds of work at most (a menu drawn with its tones and
-// pauses, a sign-in sweep and tune, the goodbye banner). The longest is the Fractions item: its first
-// picture cuts a circle and a bar into eighths for about 36 s before it asks for a key. The margins
-// leave room for that; a run that spins in pauses blows them.
+// pauses, a sign-in sweep and tune, the goodbye banner). The longest are the count-by explorer
+// counting by 1's (a hundred chart cells lit half a second apart, about 55 s) and the Fractions item
+// (its first picture cuts a circle and a bar into eighths for about 36 s before it asks for a key).
+// The margins leave room for those; a run that spins in pauses blows them.
 constexpr int64_t StartUpCeilingMs = 30'000;
-constexpr int64_t PerKeyCeilingMs = 45'000;
+constexpr int64_t PerKeyCeilingMs = 75'000;
 
 // Screens of the time and fractions items, by a text each draws: the runs must reach every one.
 constexpr const char* TimeAndFractionsScreens[] = {
@@ -380,6 +385,13 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
             const char* const Into[] = {"2 3", "2 1", "4 2"};
             script.text = "<Space> y " + std::string(Into[(run / 5) % 3]) + "\n" + script.text;
             script.keys += 4;
+        } else if (start == Start::Full) {
+            // These sign the first student in (level 2 everywhere) and open Tell Time, with the clock
+            // demonstration taken or declined, or the fraction pictures, so that every adapter's runs go
+            // through those screens however the random bursts fall.
+            const char* const Into[] = {"3 2 y", "3 2 n", "3 3"};
+            script.text = "<Space> y " + std::string(Into[(run / 5) % 3]) + "\n" + script.text;
+            script.keys += 5;
         }
         SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) +
                      ", starting from " + startName(start) + ", key script:\n" + script.text);
@@ -519,6 +531,136 @@ TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
                 return;
         }
     }
+}
+
+// Mashed keys in the times-table stepper and the Multiply sets behind it, at every Multiply level, and
+// in the word-problem sets of the three operations at every level: the stepper must be left with Q
+// (or the script runs out in it), and the stories, the one-digit rule and the worked sentences meet
+// every kind of key. Each run must end in time with every save as it was meant.
+TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
+    const Adapter adapter = GetParam();
+    struct Item {
+        const char* keys;
+        int slot;
+        int highestLevel;
+        const char* shown;  // a text the item's screen draws
+    };
+    int run = 0;
+    for (const Item item : {Item{"2 3", MultiplySlot, 4, "Press 1, 2, 3, 4, or 5"},
+                            Item{"4 1", WordProblemsAddSlot, 4, "Answer ="},
+                            Item{"4 2", WordProblemsSubtractSlot, 4, "Answer ="},
+                            Item{"4 3", WordProblemsMultiplySlot, 3, "Answer ="}}) {
+        for (int level = 1; level <= item.highestLevel; ++level, ++run) {
+            const unsigned seed = adapter.seedBase + 700 + static_cast<unsigned>(run);
+            const Script mashed = makeScript(seed, 30);
+            const std::string script = std::string("<Space> y ") + item.keys + "\n" + mashed.text;
+            SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
+                         " at level " + std::to_string(level) + ", key script:\n" + script);
+            startAfresh();
+            StudentRecord original[StudentSlotCount];
+            startingRecords(Start::Full, seed, original);
+            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
+            robustness::writeBytes(path, robustness::storedFileOf(original));
+            testing_support::SessionOptions options;
+            options.adapter = adapter.name;
+            const testing_support::SessionResult result =
+                testing_support::runSession(script, runProgram, options);
+
+            ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+            EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
+            EXPECT_GT(testing_support::countText(result, item.shown), 0) << "the item was not reached";
+            const robustness::SaveWatch& saves = robustness::saveWatch();
+            ASSERT_EQ(saves.landed.size(), saves.expected.size());
+            for (size_t i = 0; i < saves.landed.size(); ++i)
+                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The counting entry and More or Less under mashed keys: Ann Lee signs in at a Counting and a More or
+// Less level chosen by the seed and picks one of the two; then keys fall from a mix heavy in Enter,
+// Space, Esc and digits, the keys that move through the shape problems, the counting set, its
+// demonstration, the explorer and the which-is-more problems. Every run holds the walk's checks, and
+// together the runs reach every one of those screens.
+TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
+    const Adapter adapter = GetParam();
+    const int runs = std::max(2, environmentNumber("TALLYWHIRL_MASH_RUNS", 60) / 6);
+    const unsigned seedBase = adapter.seedBase + 500 + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
+    const char* const screens[] = {"Which shape comes next?", "What number comes next?", "Let's count by",
+                                   "to count by:", "Which is more?", "Tens and Ones"};
+    std::array<int, std::size(screens)> reached{};
+    for (int run = 0; run < runs; ++run) {
+        const unsigned seed = seedBase + static_cast<unsigned>(run);
+        std::mt19937 rng(seed);
+        RawDeck deck;
+        std::string keys = "<Space> y\n";
+        keys += run % 2 == 0 ? "1\n" : "3 1\n";
+        const int length = std::uniform_int_distribution<int>(100, 300)(rng);
+        for (int i = 0; i < length; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+            if (kind < 25) {
+                keys += "<Enter>";
+            } else if (kind < 45) {
+                keys += "<Space>";
+            } else if (kind < 53) {
+                keys += "<Esc>";
+            } else if (kind < 85) {
+                keys += pick(rng, 0, 9);
+            } else {
+                keys += randomKey(rng, static_cast<Burst>(std::uniform_int_distribution<int>(1, 4)(rng)), deck);
+            }
+            keys += i % 16 == 15 ? "\n" : " ";
+        }
+        keys += "\n<Esc> <Esc> <Esc> y\n";
+        const int keyCount = length + 8;
+        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) + ", key script:\n" +
+                     keys);
+
+        startAfresh();
+        StudentRecord original[StudentSlotCount];
+        startingRecords(Start::NoStudents, seed, original);
+        std::strncpy(original[0].firstName, "Ann", NameFieldBytes - 1);
+        std::strncpy(original[0].lastName, "Lee", NameFieldBytes - 1);
+        const int countingLevels[] = {0, 1, 2, 3, 4, 5, 6, 7, 12};
+        original[0].categories[CountingSlot].level = static_cast<uint16_t>(countingLevels[seed % 9]);
+        original[0].categories[MoreOrLessSlot].level = static_cast<uint16_t>(seed % 11);
+        const Bytes originalFile = robustness::storedFileOf(original);
+        robustness::writeBytes(path, originalFile);
+
+        testing_support::SessionOptions options;
+        options.adapter = adapter.name;
+        const testing_support::SessionResult result = testing_support::runSession(keys, runProgram, options);
+        const robustness::SaveWatch& saves = robustness::saveWatch();
+
+        ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+        EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * keyCount);
+        const KeyGaps gaps = keyGaps(result);
+        EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
+        EXPECT_LE(gaps.longestMs, PerKeyCeilingMs);
+        ASSERT_EQ(saves.landed.size(), saves.expected.size());
+        for (size_t i = 0; i < saves.landed.size(); ++i) {
+            EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+        }
+        const Bytes finalFile = robustness::readBytes(path);
+        EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));
+        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        resetProgramState();
+        ASSERT_TRUE(loadRecords());
+        EXPECT_STREQ(state.records[0].firstName, "Ann");
+        for (size_t i = 0; i < std::size(screens); ++i) {
+            for (const std::string& text : testing_support::textsDrawn(result)) {
+                if (text.rfind(screens[i], 0) == 0) {
+                    ++reached[i];
+                    break;
+                }
+            }
+        }
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
+    }
+    for (size_t i = 0; i < std::size(screens); ++i) EXPECT_GT(reached[i], 0) << "never reached: " << screens[i];
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk

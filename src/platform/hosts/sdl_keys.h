@@ -12,12 +12,9 @@
 
 #include <cstdint>
 
-namespace pc {
+#include "platform/key_codes.h"
 
-struct PcKey {
-    uint8_t ascii = 0;  // 0 for an extended key
-    uint8_t scan = 0;   // the keyboard's scan code (the second code getch gives for an extended key)
-};
+namespace pc {
 
 struct SdlKeyMapping {
     static constexpr int Capacity = SDL_TEXTINPUTEVENT_TEXT_SIZE;
@@ -31,10 +28,5 @@ struct SdlKeyMapping {
 SdlKeyMapping mapSdlEvent(const SDL_Event& event);
 SdlKeyMapping mapKeyDown(const SDL_KeyboardEvent& key);
 SdlKeyMapping mapTextInput(const SDL_TextInputEvent& text);
-
-// The code page 437 byte for a Unicode code point; -1 when the code page has none. Only the printable
-// ASCII range and the upper half of the code page are considered: the control codes are keys of their
-// own, not characters one can type.
-int cp437FromUnicode(uint32_t codePoint);
 
 }  // namespace pc

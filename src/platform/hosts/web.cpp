@@ -1,0 +1,311 @@
+// The browser host. The program's blocking waits become sleeps that hand the thread back to the
+// browser's event loop (Asyncify unwinds the program's stack and rewinds it when the sleep ends), so
+// the page stays responsive and an idle tutor costs next to nothing. Keys arrive as page events during
+// those sleeps; a key wakes a sleep that waits for one. The frame is handed to the page only at a
+// wait and only when it has changed.
+//
+// Files: the working directory is an in-memory file system that the page fills from IndexedDB before
+// start-up. The crash-safe whole-file write works on it unchanged; its last step, flushing the
+// directory, is where this host stores the directory's files in IndexedDB in one transaction (so a
+// tab closed meanwhile keeps the old files or the new, never half of them) and waits for the answer.
+#include "platform/hosts/web.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/hosts/web_keys.h"
+#include "platform/machine.h"
+#include "platform/present.h"
+#include "platform/trace.h"
+
+// The host's JavaScript half is Module.tallywhirl (web/host_pre.js).
+// clang-format off
+EM_ASYNC_JS(void, twSleep, (int ms), { await Module.tallywhirl.sleep(ms); });
+EM_JS(void, twWake, (), { Module.tallywhirl.wake(); });
+EM_JS(void, twShowFrame, (const uint8_t* rgba, int width, int height),
+      { Module.tallywhirl.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, twSpeaker, (double ms, int hertz), { Module.tallywhirl.speaker(ms, hertz); });
+// Tells the page (and the browser test) that the program is waiting for a key.
+EM_JS(void, twWaitingForKey, (int waiting), { Module.tallywhirl.waitingForKey = waiting !== 0; });
+EM_JS(void, twStarted, (), { Module.tallywhirl.running = true; });
+EM_JS(void, twEnded, (int status), { Module.tallywhirl.ended(status); });
+EM_JS(void, twToggleFullscreen, (), { Module.tallywhirl.toggleFullscreen(); });
+EM_JS(int, twStorageAvailable, (), { return Module.tallywhirl.storageAvailable ? 1 : 0; });
+// Stores the records directory and waits for IndexedDB's answer: 1 stored, 0 refused.
+EM_ASYNC_JS(int, twStore, (), { return (await Module.tallywhirl.store(false)) ? 1 : 0; });
+// Starts storing without waiting (a page event cannot wait); closing commits at once.
+EM_JS(void, twStoreSoon, (int closing), { Module.tallywhirl.store(closing !== 0); });
+EM_JS(int, twPageClosing, (), { return Module.tallywhirl.closing ? 1 : 0; });
+// Holds the program's stack for good: the run has ended, and nothing of it may run on.
+EM_ASYNC_JS(void, twSleepForever, (), { await new Promise(() => {}); });
+// clang-format on
+
+namespace pc {
+
+namespace {
+
+struct Shown {
+    bool valid = false;
+    bool textMode = false;
+    uint64_t frameGeneration = 0;
+    uint64_t textGeneration = 0;
+};
+
+struct WebHost {
+    double startMs = 0;
+    int timeScale = 1;
+    int64_t calendarStart = 0;
+    Shown shown;
+    RgbImage image;
+    std::vector<uint8_t> rgba;
+    int64_t lastPollMs = -1;
+    bool running = false;
+    bool ended = false;
+    int pageEventDepth = 0;
+};
+
+WebHost host;
+
+int64_t nowMs() {
+    return static_cast<int64_t>((emscripten_get_now() - host.startMs) * host.timeScale);
+}
+
+int64_t calendarStartSeconds() {
+    return host.calendarStart;
+}
+
+void present() {
+    const Machine& m = machine();
+    Shown now;
+    now.valid = true;
+    now.textMode = m.textMode;
+    now.frameGeneration = m.frame.generation;
+    now.textGeneration = m.text.generation;
+    const Shown& was = host.shown;
+    const bool changed = !was.valid || was.textMode != now.textMode ||
+                         (now.textMode ? was.textGeneration != now.textGeneration
+                                       : was.frameGeneration != now.frameGeneration);
+    if (!changed)
+        return;
+    renderScreen(m, host.image);
+    const int width = host.image.width;
+    const int height = host.image.height;
+    if (width <= 0 || height <= 0)
+        return;
+    // 0xFFRRGGBB words to the R, G, B, A bytes of a canvas image.
+    host.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    uint8_t* out = host.rgba.data();
+    for (const uint32_t pixel : host.image.pixels) {
+        *out++ = static_cast<uint8_t>(pixel >> 16);
+        *out++ = static_cast<uint8_t>(pixel >> 8);
+        *out++ = static_cast<uint8_t>(pixel);
+        *out++ = 0xFF;
+    }
+    twShowFrame(host.rgba.data(), width, height);
+    host.shown = now;
+}
+
+// A page event may end the run while the program sleeps; the program then never wakes.
+void haltIfEnded() {
+    if (host.ended)
+        twSleepForever();
+}
+
+[[noreturn]] void endRun(int status) {
+    if (host.pageEventDepth == 0)
+        present();
+    host.ended = true;
+    host.running = false;
+    trace::close();
+    twEnded(status);
+    // A page event unwinds to the page's handler (the runtime stays up: the page still reads the
+    // files); the program's own stack stays asleep for good.
+    if (host.pageEventDepth > 0)
+        emscripten_exit_with_live_runtime();
+    for (;;) twSleepForever();
+}
+
+void waitUntil(int64_t ms) {
+    // A page event cannot sleep; its pauses pass at once.
+    if (host.pageEventDepth > 0)
+        return;
+    for (;;) {
+        present();
+        const int64_t remaining = ms - nowMs();
+        if (remaining <= 0)
+            return;
+        const int64_t sleepMs = (remaining + host.timeScale - 1) / host.timeScale;
+        twSleep(static_cast<int>(sleepMs > 1000000 ? 1000000 : sleepMs));
+        haltIfEnded();
+    }
+}
+
+void waitForKey() {
+    if (machine().keys.count > 0)
+        return;
+    // Nobody will type into a closing tab: a page event that asks for a key ends the run.
+    if (host.pageEventDepth > 0)
+        endRun(0);
+    for (;;) {
+        present();
+        if (machine().keys.count > 0)
+            return;
+        twWaitingForKey(1);
+        twSleep(-1);
+        twWaitingForKey(0);
+        haltIfEnded();
+    }
+}
+
+void pollKeys() {
+    if (host.pageEventDepth > 0)
+        return;
+    present();
+    // Keys only arrive while the browser has the thread: a program that asks again within a
+    // millisecond gives it a millisecond.
+    const int64_t now = nowMs();
+    if (machine().keys.count == 0 && host.lastPollMs >= 0 && now - host.lastPollMs < 1) {
+        twSleep(1);
+        haltIfEnded();
+    }
+    host.lastPollMs = nowMs();
+}
+
+void speaker(int64_t ms, int hertz) {
+    twSpeaker(static_cast<double>(ms), hertz);
+}
+
+[[noreturn]] void terminate(int status) {
+    endRun(status);
+}
+
+const Host WebHostTable = [] {
+    Host h;
+    h.nowMs = nowMs;
+    h.calendarStartSeconds = calendarStartSeconds;
+    h.waitUntil = waitUntil;
+    h.waitForKey = waitForKey;
+    h.pollKeys = pollKeys;
+    h.speaker = speaker;
+    h.terminate = terminate;
+    return h;
+}();
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    // Once the run has ended the keys are the page's again ("Start again" takes Enter).
+    if (!host.running)
+        return EM_FALSE;
+    DomKeyEvent key;
+    key.key = event->key;
+    key.ctrl = event->ctrlKey != 0;
+    key.alt = event->altKey != 0;
+    key.shift = event->shiftKey != 0;
+    key.meta = event->metaKey != 0;
+    const WebKeyMapping mapping = mapDomKey(key);
+    if (mapping.toggleFullscreen)
+        twToggleFullscreen();
+    if (mapping.hasKey) {
+        pushKey(mapping.key.ascii, mapping.key.scan);  // a full buffer drops the key, as the BIOS does
+        twWake();
+    }
+    return mapping.suppressDefault ? EM_TRUE : EM_FALSE;
+}
+
+// The in-memory file system has no hard links. One page runs one program on one thread, so "link
+// unless the name is taken" is a check followed by a rename, with nothing that could come between.
+int linkByRename(const char* from, const char* to) {
+    struct stat info {};
+    if (::stat(to, &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+int flushDirectoryToStorage(const char* directory) {
+    if (files::systemFileOps().fsyncDirectory(directory) < 0)
+        return -1;
+    if (!webStorageAvailable())
+        return 0;  // the page said so before start-up; nothing to keep it in
+    if (host.pageEventDepth > 0) {
+        twStoreSoon(twPageClosing());
+        return 0;
+    }
+    if (twStore() != 0)
+        return 0;
+    errno = EIO;  // the browser refused (storage full, or cleared under the page)
+    return -1;
+}
+
+}  // namespace
+
+void webPrepareFiles() {
+    // This runtime starts with a umask of 0777, which would make every new file unreadable.
+    ::umask(022);
+    if (::chdir(WebRecordsDirectory) != 0) {
+        std::fprintf(stderr, "tallywhirl: no records directory %s in the page\n", WebRecordsDirectory);
+    }
+    files::fileOps().link = linkByRename;
+    files::fileOps().fsyncDirectory = flushDirectoryToStorage;
+}
+
+bool webStorageAvailable() {
+    return twStorageAvailable() != 0;
+}
+
+bool webInPageEvent() {
+    return host.pageEventDepth > 0;
+}
+
+void webRunPageEvent(void (*routine)()) {
+    ++host.pageEventDepth;
+    routine();
+
+    --host.pageEventDepth;
+}
+
+int runWeb(const WebOptions& options, int (*program)()) {
+    const Adapter* adapter = findAdapter(options.adapter);
+    if (adapter == nullptr) {
+        std::fprintf(stderr, "tallywhirl: unknown adapter '%s'\n", options.adapter);
+        twEnded(64);
+        return 64;
+    }
+    host = WebHost{};
+    host.startMs = emscripten_get_now();
+    host.timeScale = options.timeScale < 1 ? 1 : options.timeScale > 100 ? 100 : options.timeScale;
+    host.calendarStart = static_cast<int64_t>(std::time(nullptr));
+    resetMachine(*adapter, &WebHostTable);
+    trace::close();
+    if (options.trace && !trace::openFile(WebTracePath)) {
+        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", WebTracePath);
+    }
+    webPrepareFiles();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+    host.running = true;
+    twStarted();
+    present();
+    const int status = program();
+    // Returning from the program ends it as exit() does.
+    finishProgram(status);
+    endRun(status);
+}
+
+}  // namespace pc
+
+// The page calls this when the tab is closed or reloaded: the program's quit routine saves the records
+// as closing the window does, and the run ends.
+extern "C" EMSCRIPTEN_KEEPALIVE void tallywhirlPageClosing() {
+    if (!pc::host.running)
+        return;
+    pc::webRunPageEvent(pc::handleQuitRequest);
+}

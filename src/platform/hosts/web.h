@@ -1,0 +1,47 @@
+// The browser host: the screen in the page's <canvas> at 4:3 with crisp pixels, keys from the page's
+// key events, the speaker as a Web Audio square wave, and the files of the records directory kept in
+// the browser's storage (IndexedDB), loaded before start-up and stored again after every save.
+//
+// The page (web/index.html and web/page.js) owns the controls around the canvas; the host's own
+// JavaScript half (web/host_pre.js, built into the emitted script) mounts the storage, keeps the
+// files and talks to the page through Module.tallywhirl.
+#pragma once
+
+namespace pc {
+
+// The directory whose files the browser keeps; the host makes it the working directory.
+constexpr const char* WebRecordsDirectory = "/tallywhirl";
+
+// Makes the records directory the working directory and has the file layer store the directory in
+// the browser at the end of every whole-file write. Call before the first file is touched; runWeb
+// calls it too.
+void webPrepareFiles();
+
+// True when the browser's storage answered before start-up; false when it was refused (the files of
+// the records directory then live only as long as the page).
+bool webStorageAvailable();
+
+// Where the trace goes when the page asks for one (?trace=1): a file in the page's memory, outside the
+// records directory, which tests read through Module.tallywhirl.readTrace().
+constexpr const char* WebTracePath = "/tmp/tallywhirl-trace.jsonl";
+
+struct WebOptions {
+    const char* adapter = "vga";  // an --adapter name
+    bool trace = false;
+    // The program's clock runs this many times faster than the page's (?speed=N, 1 to 100), so tests
+    // and demonstrations pass the tutor's pauses quickly; 1 for everybody else.
+    int timeScale = 1;
+};
+
+// Resets the machine for the adapter, runs program in the page and returns its status; 64 for an
+// unknown adapter. The program's waits return to the browser's event loop.
+int runWeb(const WebOptions& options, int (*program)());
+
+// True while a page event (a closing tab, a loaded file) runs program code on the host's stack
+// rather than the program's own: such code must not wait.
+bool webInPageEvent();
+
+// Runs routine as a page event. The program may end inside it (pc::exit); the page catches that.
+void webRunPageEvent(void (*routine)());
+
+}  // namespace pc

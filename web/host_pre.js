@@ -1,0 +1,384 @@
+// The browser host's JavaScript half (src/platform/hosts/web.cpp is the other). It is built into the
+// emitted script, so it sees the runtime's FS, IDBFS and HEAPU8. The page (page.js) gives it
+// Module.canvas and Module.page = {frameSize(width, height), storage(ok, reason), ended(status)}.
+//
+// Storage: the records directory is an in-memory file system whose files are kept in IndexedDB with
+// Emscripten's IDBFS routines and in its entry format (one database named after the directory). They are read
+// before start-up, and written after every save in one readwrite transaction, which IndexedDB applies
+// whole or not at all.
+(function () {
+  'use strict';
+  const directory = '/tallywhirl';
+  const recordsPath = directory + '/TW12RECS.DAT';
+  const storageTimeoutMs = 10000;
+  const speakerLevel = 0.12;     // the square wave is loud at full scale
+  const speakerLatencyS = 0.03;  // tones start this long after the program asked for them
+  const speakerRampS = 0.002;    // starting and stopping without a click
+
+  function page() { return Module.page || {}; }
+
+  const host = {
+    storageAvailable: false,
+    storageReason: '',
+    closing: false,        // the tab is being closed or reloaded
+    skipCloseSave: false,  // the records were replaced: closing must not save the old ones over them
+    running: false,
+    waitingForKey: false,  // the program sleeps until a key arrives
+    endedStatus: null,
+    framesShown: 0,
+    tonesPlayed: 0,        // tones handed to Web Audio
+    firstFrameMs: null,    // performance.now() at the first frame: milliseconds since navigation
+    lastStore: Promise.resolve(true),
+    wakeUp: null,
+    image: null,
+  };
+  Module.tallywhirl = host;
+
+  // ---- Waits: the program's sleeps end on a timer (ms >= 0) or when a key arrives.
+  host.sleep = function (ms) {
+    return new Promise((resolve) => {
+      let timer = 0;
+      const done = () => {
+        clearTimeout(timer);
+        if (host.wakeUp === done) host.wakeUp = null;
+        resolve();
+      };
+      if (ms >= 0) timer = setTimeout(done, ms);
+      host.wakeUp = done;
+    });
+  };
+  host.wake = function () {
+    if (host.wakeUp) host.wakeUp();
+  };
+
+  // ---- The screen.
+  host.showFrame = function (pixels, width, height) {
+    const canvas = Module.canvas;
+    if (!canvas) return;
+    if (canvas.width !== width || canvas.height !== height || !host.image) {
+      canvas.width = width;
+      canvas.height = height;
+      host.image = new ImageData(width, height);
+      if (page().frameSize) page().frameSize(width, height);
+    }
+    host.image.data.set(pixels);
+    canvas.getContext('2d').putImageData(host.image, 0, 0);
+    host.framesShown++;
+    if (host.firstFrameMs === null) host.firstFrameMs = performance.now();
+  };
+
+  host.toggleFullscreen = function () {
+    const target = page().fullscreenTarget || Module.canvas;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (target && target.requestFullscreen) {
+      target.requestFullscreen().catch(() => {});
+    }
+  };
+
+  // ---- The speaker: one square-wave oscillator behind a gain that switches it on and off. Browsers
+  // start sound only after a gesture, so the first key press or click starts it; tones before that
+  // are silent.
+  const audio = { context: null, oscillator: null, gain: null, offsetS: null, muted: false };
+
+  function startAudio() {
+    if (!audio.context) {
+      const AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContextType) return;
+      audio.context = new AudioContextType();
+      audio.oscillator = audio.context.createOscillator();
+      audio.oscillator.type = 'square';
+      audio.gain = audio.context.createGain();
+      audio.gain.gain.value = 0;
+      audio.oscillator.connect(audio.gain);
+      audio.gain.connect(audio.context.destination);
+      audio.oscillator.start();
+    }
+    if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+  }
+  window.addEventListener('keydown', startAudio, true);
+  window.addEventListener('pointerdown', startAudio, true);
+
+  host.speaker = function (ms, hertz) {
+    const context = audio.context;
+    if (!context || context.state !== 'running') return;
+    // The program's clock and the audio clock run side by side; a tone is placed at its own time on
+    // the audio clock plus a small fixed latency, resynchronised whenever the two have drifted apart.
+    let at = audio.offsetS === null ? -1 : ms / 1000 + audio.offsetS;
+    if (at < context.currentTime || at > context.currentTime + 0.25) {
+      audio.offsetS = context.currentTime + speakerLatencyS - ms / 1000;
+      at = ms / 1000 + audio.offsetS;
+    }
+    const gain = audio.gain.gain;
+    if (hertz > 0) {
+      host.tonesPlayed++;
+      audio.oscillator.frequency.setValueAtTime(hertz, at);
+      gain.setTargetAtTime(audio.muted ? 0 : speakerLevel, at, speakerRampS);
+    } else {
+      gain.setTargetAtTime(0, at, speakerRampS);
+    }
+  };
+
+  host.setMuted = function (muted) {
+    audio.muted = muted;
+    if (audio.context && muted) {
+      audio.gain.gain.cancelScheduledValues(audio.context.currentTime);
+      audio.gain.gain.setValueAtTime(0, audio.context.currentTime);
+    }
+  };
+  host.audioMuted = function () {
+    return audio.muted;
+  };
+  host.audioState = function () {
+    return audio.context ? audio.context.state : 'not started';
+  };
+
+  // ---- The end of the run.
+  host.ended = function (status) {
+    host.running = false;
+    host.endedStatus = status;
+    if (page().ended) page().ended(status);
+  };
+
+  // ---- Storage.
+  function finishLoad(ok, reason) {
+    host.storageAvailable = ok;
+    host.storageReason = reason || '';
+    if (page().storage) page().storage(ok, host.storageReason);
+  }
+
+  function loadStorage() {
+    FS.mkdir(directory);
+    // A plain in-memory mount: flushing a file or the directory returns at once, and the host stores
+    // the files itself when a save flushes the directory. (An IDBFS mount would start a whole sync of
+    // its own at every fsync, which a closing tab cannot wait for.)
+    FS.mount(MEMFS, {}, directory);
+    addRunDependency('tallywhirl-storage');
+    let settled = false;
+    const settle = (ok, reason) => {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      finishLoad(ok, reason);
+      removeRunDependency('tallywhirl-storage');
+    };
+    const timer = setTimeout(() => settle(false, 'the browser did not open its storage'), storageTimeoutMs);
+    try {
+      IDBFS.getDB(directory, (error, db) => {
+        if (error || !db) return settle(false, String(error || 'the browser refused its storage'));
+        try {
+          const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+          const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+          const keys = store.getAllKeys();
+          const values = store.getAll();
+          transaction.oncomplete = () => {
+            let failure = null;
+            // Both lists come in key order; directories sort before the files inside them.
+            keys.result.forEach((path, i) => {
+              IDBFS.storeLocalEntry(path, values.result[i], (e) => { failure = failure || e; });
+            });
+            if (failure) return settle(false, String(failure));
+            // A save made while the tab closed may not have reached IndexedDB; its journal has it.
+            if (!applyJournal()) return settle(true, '');
+            host.store(false).then((stored) => {
+              if (stored) clearJournal();
+              settle(true, '');
+            });
+          };
+          transaction.onabort = () => settle(false, String(transaction.error || 'reading was aborted'));
+        } catch (e) {
+          settle(false, String(e && e.message || e));
+        }
+      });
+    } catch (e) {
+      settle(false, String(e && e.message || e));
+    }
+    // Ask the browser not to clear the records when it runs short of room (it may say no).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  }
+  Module.preRun = [].concat(Module.preRun || [], [loadStorage]);
+
+  // The closing journal: IndexedDB cannot be waited for while a tab closes, and a transaction begun
+  // then may be cut off. The files are also written, whole and synchronously, to one localStorage
+  // item, which the next start applies when it is newer than what IndexedDB holds.
+  const journalKey = 'tallywhirl.closing-journal';
+
+  function writeJournal(local) {
+    try {
+      const files = Object.keys(local.entries).sort().map((path) => {
+        const stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) return { path: path, mode: stat.mode, mtime: stat.mtime.getTime() };
+        const bytes = FS.readFile(path);
+        let text = '';
+        for (let i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+        return { path: path, mode: stat.mode, mtime: stat.mtime.getTime(), data: btoa(text) };
+      });
+      localStorage.setItem(journalKey, JSON.stringify(files));
+    } catch (e) {
+      // No localStorage (or no room): the IndexedDB transaction is all there is.
+    }
+  }
+
+  function clearJournal() {
+    try {
+      localStorage.removeItem(journalKey);
+    } catch (e) {
+      // Nothing to clear.
+    }
+  }
+
+  // Puts the journal's files that are newer than the loaded ones in place; true when it changed any.
+  function applyJournal() {
+    let files = null;
+    try {
+      files = JSON.parse(localStorage.getItem(journalKey) || 'null');
+    } catch (e) {
+      files = null;
+    }
+    if (!Array.isArray(files)) return false;
+    let changed = false;
+    for (const file of files) {
+      if (typeof file.path !== 'string' || !file.path.startsWith(directory + '/')) continue;
+      let loadedMs = -1;
+      try {
+        loadedMs = FS.stat(file.path).mtime.getTime();
+      } catch (e) {
+        loadedMs = -1;
+      }
+      if (file.mtime <= loadedMs) continue;
+      try {
+        if (FS.isDir(file.mode)) {
+          FS.mkdirTree(file.path, file.mode);
+        } else {
+          const text = atob(file.data);
+          const bytes = new Uint8Array(text.length);
+          for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+          FS.writeFile(file.path, bytes);
+          FS.chmod(file.path, file.mode);
+        }
+        FS.utime(file.path, file.mtime, file.mtime);
+        changed = true;
+      } catch (e) {
+        // A damaged journal entry is left out; the file keeps what IndexedDB held.
+      }
+    }
+    if (!changed) clearJournal();
+    return changed;
+  }
+
+  // Writes every file of the directory and removes those it no longer has, in one transaction.
+  // Resolves true once IndexedDB has committed it, false when it refused. A closing tab cannot wait
+  // for the list of stored names, so it only writes, and commits at once.
+  host.store = function (closing) {
+    const done = new Promise((resolve) => {
+      let settled = false;
+      const settle = (ok) => {
+        if (!settled) {
+          settled = true;
+          resolve(ok);
+        }
+      };
+      try {
+        const mount = FS.lookupPath(directory).node.mount;
+        IDBFS.getLocalSet(mount, (error, local) => {
+          if (error) return settle(false);
+          if (closing) writeJournal(local);
+          IDBFS.getDB(directory, (error, db) => {
+            if (error || !db) return settle(false);
+            try {
+              const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+              transaction.oncomplete = () => {
+                if (!closing) clearJournal();
+                settle(true);
+              };
+              transaction.onabort = () => settle(false);
+              const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+              Object.keys(local.entries).sort().forEach((path) => {
+                IDBFS.loadLocalEntry(path, (error, entry) => {
+                  if (error) throw error;
+                  store.put(entry, path);
+                });
+              });
+              if (closing) {
+                if (transaction.commit) transaction.commit();
+              } else {
+                const stored = store.getAllKeys();
+                stored.onsuccess = () => {
+                  stored.result.forEach((path) => {
+                    if (!(path in local.entries)) store.delete(path);
+                  });
+                };
+              }
+            } catch (e) {
+              settle(false);
+            }
+          });
+        });
+      } catch (e) {
+        settle(false);
+      }
+    });
+    host.lastStore = done;
+    return done;
+  };
+
+  // ---- The records buttons.
+  // The records file as last saved, or null when there is none.
+  host.readRecords = function () {
+    try {
+      return FS.readFile(recordsPath);
+    } catch (e) {
+      return null;
+    }
+  };
+
+  // The trace of the run, when the page's address asked for one (?trace=1); '' otherwise.
+  host.readTrace = function () {
+    try {
+      return FS.readFile('/tmp/tallywhirl-trace.jsonl', { encoding: 'utf8' });
+    } catch (e) {
+      return '';
+    }
+  };
+
+  function withBytes(bytes, routine) {
+    const pointer = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, pointer);
+    try {
+      const reason = routine(pointer, bytes.length);
+      return reason ? UTF8ToString(reason) : null;
+    } finally {
+      _free(pointer);
+    }
+  }
+
+  // Null when the file can replace the records, otherwise why not.
+  host.checkRecords = function (bytes) {
+    return withBytes(bytes, _tallywhirlCheckRecords);
+  };
+
+  // Replaces the records file (checked again) and waits for the storage. Resolves to null, or why the
+  // records were not replaced.
+  host.replaceRecords = async function (bytes) {
+    const reason = withBytes(bytes, _tallywhirlReplaceRecords);
+    if (reason) return reason;
+    if (!host.storageAvailable) return null;
+    if (!(await host.lastStore)) return 'The browser did not keep the loaded records.';
+    return null;
+  };
+
+  // ---- Closing or reloading the tab saves as closing the window does.
+  window.addEventListener('pagehide', () => {
+    if (!host.running || host.skipCloseSave) return;
+    host.closing = true;
+    try {
+      _tallywhirlPageClosing();
+    } catch (e) {
+      // The run ends by unwinding to here.
+    }
+  });
+  // A page brought back from the back-forward cache starts afresh: its run has ended.
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) location.reload();
+  });
+})();
