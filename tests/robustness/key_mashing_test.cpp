@@ -645,7 +645,8 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
         }
         const Bytes finalFile = robustness::readBytes(path);
         EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));
-        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        const Bytes beforeLastSave = saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
         resetProgramState();
         ASSERT_TRUE(loadRecords());
         EXPECT_STREQ(state.records[0].firstName, "Ann");
