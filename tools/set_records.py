@@ -2,6 +2,7 @@
 """Writes a student and category levels into a records file, for screenshots and manual trials.
 
     tools/set_records.py FILE [--slot N] [--name FIRST LAST] [--level CATEGORY=LEVEL ...]
+                         [--attempted CATEGORY=COUNT ...]
 
 FILE must exist (make one with `tallywhirl --new-records FILE`). Categories are the slot numbers 0 to 8
 (0 Counting, 1 Add, 2 Subtract, 3 Multiply, 4 More or Less, 5 Tell Time, 6 to 8 the word problems).
@@ -31,6 +32,7 @@ def main():
     parser.add_argument("--slot", type=int, default=0, choices=range(SLOTS))
     parser.add_argument("--name", nargs=2, metavar=("FIRST", "LAST"))
     parser.add_argument("--level", action="append", default=[], metavar="CATEGORY=LEVEL")
+    parser.add_argument("--attempted", action="append", default=[], metavar="CATEGORY=COUNT")
     args = parser.parse_args()
 
     with open(args.file, "rb") as f:
@@ -48,6 +50,12 @@ def main():
             sys.exit(f"bad --level {item}")
         at = base + CATEGORIES_OFFSET + category * 6
         image[at : at + 2] = struct.pack("<H", level)
+    for item in args.attempted:
+        category, count = (int(part) for part in item.split("="))
+        if not 0 <= category <= 8 or not 0 <= count <= 65535:
+            sys.exit(f"bad --attempted {item}")
+        at = base + CATEGORIES_OFFSET + category * 6 + 4
+        image[at : at + 2] = struct.pack("<H", count)
     with open(args.file, "wb") as f:
         f.write(file_of(bytes(image)))
 

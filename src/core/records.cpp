@@ -1,9 +1,11 @@
 #include "core/records.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -134,6 +136,146 @@ void resetRecord(StudentRecord& record) {
     record.reserved2 = 100;
 }
 
+// ---- The backup kept beside the records file --------------------------------------------------------
+//
+// Before every save the file then on disk is kept under the backup name, so one regretted save (a
+// deletion of every student among them) can be undone by copying the backup over the records file.
+// Each step leaves the backup name holding the old backup or the new one, whole: the new backup is
+// made under a temporary name (a second hard link to the records file where the file system allows
+// it, otherwise a flushed copy) and renamed over the backup name, and the directory is flushed before
+// the save goes on, so the backup is in place before the save's own rename replaces the file.
+
+// An interrupted call is repeated, but a call interrupted without end must not hang the program.
+constexpr int MaximumInterrupts = 1000;
+// Room left in a file name for the temporary suffix.
+constexpr size_t MaximumTempBaseLength = 200;
+
+struct BackupNames {
+    std::string source;       // the file whose content is kept (a symbolic link's target)
+    std::string directory;    // where the backup and its temporary names live
+    std::string linkName;     // the temporary name of a hard link
+    std::string copyPattern;  // the mkstemp template of a temporary copy
+};
+
+int errorOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
+
+BackupNames backupNamesFor(const std::string& recordsFile, const std::string& backupFile) {
+    BackupNames names;
+    names.source = recordsFile;
+    // Saving through a symbolic link replaces the file it points to; the backup keeps that file's
+    // content, not a second link.
+    struct stat linkInfo {};
+    if (::lstat(recordsFile.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(recordsFile.c_str(), nullptr)) {
+            names.source = resolved;
+            std::free(resolved);
+        }
+    }
+    const size_t slash = backupFile.rfind('/');
+    std::string base = slash == std::string::npos ? backupFile : backupFile.substr(slash + 1);
+    names.directory = slash == std::string::npos ? "." : (slash == 0 ? "/" : backupFile.substr(0, slash));
+    if (base.size() > MaximumTempBaseLength)
+        base.resize(MaximumTempBaseLength);
+    const std::string prefix = names.directory == "/" ? "/" : names.directory + "/";
+    names.linkName = prefix + "." + base + ".link";
+    names.copyPattern = prefix + "." + base + ".XXXXXX";
+    return names;
+}
+
+// The new backup under linkName as a second name of the records file; 0 or the errno.
+int linkBackup(const BackupNames& names) {
+    const pc::files::FileOps& ops = pc::files::fileOps();
+    ops.unlink(names.linkName.c_str());  // left by a run that stopped half-way, if at all
+    if (ops.link(names.source.c_str(), names.linkName.c_str()) < 0)
+        return errorOr(EIO);
+    return 0;
+}
+
+// The new backup as a flushed copy under a fresh temporary name (returned in tempName); 0 or the errno.
+int copyBackup(const BackupNames& names, std::string& tempName) {
+    const pc::files::FileOps& ops = pc::files::fileOps();
+    std::vector<uint8_t> content;
+    if (pc::files::readFile(names.source.c_str(), MaximumFileBytesRead, content) !=
+        pc::files::FileResult::Ok) {
+        return pc::files::lastError() != 0 ? pc::files::lastError() : EIO;
+    }
+    tempName = names.copyPattern;
+    const int fd = ops.openTemp(tempName.data());
+    if (fd < 0) {
+        tempName.clear();
+        return errorOr(EIO);
+    }
+    int error = 0;
+    struct stat info {};
+    if (::stat(names.source.c_str(), &info) == 0 && ops.setMode(fd, info.st_mode & 07777) < 0)
+        error = errorOr(EIO);
+    size_t done = 0;
+    int interrupts = 0;
+    while (error == 0 && done < content.size()) {
+        const ssize_t n = ops.write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
+        if (n <= 0 || static_cast<size_t>(n) > content.size() - done) {
+            error = n < 0 ? errorOr(EIO) : (n == 0 ? ENOSPC : EIO);
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    interrupts = 0;
+    while (error == 0 && ops.fsync(fd) < 0) {
+        if (errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
+        error = errorOr(EIO);
+    }
+    if (ops.close(fd) < 0 && errno != EINTR && error == 0)
+        error = errorOr(EIO);
+    return error;
+}
+
+// Keeps the file now on disk as backupFile; 0 when it was kept or there was nothing to keep, else the
+// errno of the step that failed (the old backup is then as it was, or the new one is already whole).
+int keepBackup(const std::string& recordsFile, const std::string& backupFile) {
+    struct stat info {};
+    if (::stat(recordsFile.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errorOr(EIO);
+    if (!S_ISREG(info.st_mode))
+        return 0;  // a device or pipe under the name has no content to keep
+    // A file made read-only is never replaced, so the save leaves it as it is; the backup the last
+    // save kept stays too.
+    const bool noWriteBits = (info.st_mode & 0222) == 0;
+    if (noWriteBits || (::access(recordsFile.c_str(), W_OK) != 0 && errno == EACCES))
+        return 0;
+    const pc::files::FileOps& ops = pc::files::fileOps();
+    const BackupNames names = backupNamesFor(recordsFile, backupFile);
+
+    std::string tempName;
+    int error = linkBackup(names);
+    if (error == 0) {
+        tempName = names.linkName;
+    } else {
+        error = copyBackup(names, tempName);
+    }
+    if (error == 0 && ops.rename(tempName.c_str(), backupFile.c_str()) < 0)
+        error = errorOr(EIO);
+    // A rename between two names of one file does nothing: the temporary name is removed either way.
+    if (!tempName.empty()) {
+        const int saved = errno;
+        ops.unlink(tempName.c_str());
+        errno = saved;
+    }
+    if (error != 0)
+        return error;
+    int interrupts = 0;
+    while (ops.fsyncDirectory(names.directory.c_str()) < 0) {
+        if (errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
+        return errorOr(EIO);
+    }
+    return 0;
+}
+
 }  // namespace
 
 const char* recordsPath() { return recordsFilePath.c_str(); }
@@ -177,7 +319,28 @@ bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]) {
     return true;
 }
 
+std::string backupPathFor(const char* path) {
+    std::string backup = path == nullptr ? "" : path;
+    const size_t slash = backup.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = backup.rfind('.');
+    // A dot that starts the name (".recs") or stands in a directory's name is no extension.
+    if (dot != std::string::npos && dot > nameStart)
+        backup.resize(dot);
+    return backup + ".BAK";
+}
+
 bool saveRecords() {
+    const std::string backup = backupPathFor(recordsPath());
+    if (backup != recordsPath()) {
+        const int error = keepBackup(recordsPath(), backup);
+        traceRecords("backup", error == 0);
+        if (error != 0) {
+            std::fprintf(stderr,
+                         "Could not keep %s as the backup %s: %s. The records are saved all the same.\n",
+                         recordsPath(), backup.c_str(), std::strerror(error));
+        }
+    }
     uint8_t image[RecordsImageBytes];
     encodeRecords(state.records, image);
     std::vector<uint8_t> file = translateToFile(image);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/program_state.h"
 
@@ -23,8 +24,13 @@ bool loadRecords();
 bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]);
 // Writes state.records crash-safely; false, with the old file intact, when any step fails. A file
 // without write permission is never replaced (a failure); where the directory refuses new files the
-// file is written in place, and standard error says so.
+// file is written in place, and standard error says so. Before the new file replaces the old one, the
+// old one is kept whole as the backup (backupPathFor); a backup that cannot be made is reported on
+// standard error and does not stop the save.
 bool saveRecords();
+// The backup beside a records file: its name with the extension replaced by .BAK ("TW12RECS.BAK"),
+// or .BAK added to a name without one.
+std::string backupPathFor(const char* path);
 
 // Why the last loadRecords or saveRecords failed: the system's error code, and whether the file was
 // refused because it is read-only.

@@ -8,8 +8,9 @@ void startSignIn();
 // The sign-in after "n" at the exit question: the stored students offered from the one after the
 // current, then a new entry. Leaves the same as startSignIn.
 void offerNextStudent();
-// A new student's first and last name typed and confirmed, then put in the first free slot (or the
-// file-full notice when there is none). Leaves the same as startSignIn.
+// A new student's first and last name typed and confirmed, written into the record in slot
+// currentStudent (the caller picks the slot: the first free one at sign-in, the freed one after a
+// deletion). Leaves the same as startSignIn.
 void enterNewStudent();
 // Reads a name of up to 17 characters into buffer (18 bytes), echoed left-justified after "? >".
 // Leaves justification left after Enter and centred both ways after the 17th character, and unitX at

@@ -52,6 +52,11 @@ const AdapterSettings* findAdapterSettings(int driver) {
 
 }  // namespace
 
+int startupForegroundColour(int driver) {
+    const AdapterSettings* row = findAdapterSettings(driver);
+    return row == nullptr ? 0 : row->foregroundColour;
+}
+
 void setupGraphics() {
     const int drivers[] = {pc::Cga, pc::HercMono, pc::Ega, pc::Ibm8514};
     for (int driver : drivers) {

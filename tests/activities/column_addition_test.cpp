@@ -342,6 +342,32 @@ TEST(ColumnAddition, CountOutOfTwentyThree) {
     std::vector<int> expectedTones;
     for (int k = 1; k <= 3; ++k) expectedTones.insert(expectedTones.end(), column.a[k], 1130 - 200 * k);
     EXPECT_EQ(addendTones, expectedTones);
+
+    // The regroup: each full row of ten slides off (ten steps at 200 Hz) right after the eleventh and
+    // the twenty-first square, and settles as a framed rod in the tens column.
+    std::vector<int> slides;
+    int units = 0;
+    for (int tone : testing_support::tonesPlayed(result)) {
+        if (tone == 930 || tone == 730 || tone == 530)
+            ++units;
+        if (tone == 200)
+            slides.push_back(units);
+    }
+    std::vector<int> expectedSlides(11, 11);
+    expectedSlides.insert(expectedSlides.end(), 11, 21);
+    EXPECT_EQ(slides, expectedSlides);
+    for (int kind = 1; kind <= 3; ++kind) {
+        const int rodY = 23 * v + (kind == 1 ? -2 : kind == 2 ? 1 : 4) * v;
+        EXPECT_EQ(countPixels(result.frame, 11 * u + 1, rodY + 1, 11 * u + u - 1, rodY + v - 1, 15) > 0,
+                  kind <= 2)
+            << "rod " << kind;
+    }
+    // The accumulator row holds the three units after the last ten.
+    for (int square = 1; square <= 10; ++square) {
+        const int x = 46 * u + 2 * square * u;
+        EXPECT_EQ(countPixels(result.frame, x + 1, 23 * v + 1, x + u - 1, 24 * v - 1, 15) > 0, square <= 3)
+            << "accumulator square " << square;
+    }
     EXPECT_EQ(state.unitX, 63);
     EXPECT_EQ(state.unitY, 39);
 }

@@ -135,6 +135,10 @@ TEST(WordProblem, RightAnswersOnEitherTry) {
         const std::vector<int> tones = testing_support::tonesPlayed(result);
         ASSERT_FALSE(tones.empty());
         EXPECT_EQ(tones[c.firstTry ? 0 : 1], 880);
+        // Then the praise burst's seven rising steps.
+        const std::vector<int> burst = {880, 960, 1040, 1120, 1200, 1280, 1360};
+        ASSERT_GE(tones.size(), burst.size());
+        EXPECT_EQ(std::vector<int>(tones.end() - static_cast<long>(burst.size()), tones.end()), burst);
         EXPECT_EQ(countText(result, "Try again."), c.firstTry ? 0 : 2);  // shown, then erased
         std::vector<PlacedText> expected = storyPlaced(story(p, counts, "Maya", "Peter"));
         if (!c.firstTry) {

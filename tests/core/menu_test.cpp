@@ -86,7 +86,8 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
 
 TEST(MainMenu, KeysWithoutAnEntryAreIgnoredSilently) {
     SessionResult plain = runMenu("<Esc>");
-    SessionResult mashed = runMenu("1 p <Alt-F9> x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
+    // The digit 1 and the options key (p, Alt-F9) choose items; every other key is one without an entry.
+    SessionResult mashed = runMenu("x 9 0 <F1> <Up> <Enter> <Space> <Backspace> <Esc>");
     ASSERT_EQ(mashed.status, 0);
     EXPECT_EQ(tonesPlayed(mashed), tonesPlayed(plain));
     EXPECT_EQ(textsDrawn(mashed), textsDrawn(plain));

@@ -19,6 +19,7 @@
 #include "core/records.h"
 #include "core/startup.h"
 #include "robustness_records.h"
+#include "support/screen_checks.h"
 #include "support/session.h"
 
 namespace {
@@ -120,7 +121,25 @@ Script makeScript(unsigned seed, int burstCount) {
             out << ' ';
         }
     };
+    // The options bursts come from a generator of their own, so the other bursts stay as they are.
+    std::mt19937 optionsRng(seed ^ 0x9e3779b9u);
     for (int burst = 0; burst < burstCount; ++burst) {
+        if (burst % 6 == 5) {
+            // Into the options (p is a plain key), one of the six entries, and the keys of the screens
+            // behind them: arrows and Enter on the graph, digits and Enter in the lists, Esc out.
+            emit("p");
+            emit(pick(optionsRng, 1, 6));
+            const int length = std::uniform_int_distribution<int>(1, 16)(optionsRng);
+            for (int i = 0; i < length; ++i) {
+                const int choice = std::uniform_int_distribution<int>(0, 5)(optionsRng);
+                emit(choice == 0   ? std::string("<Up>")
+                     : choice == 1 ? std::string("<Down>")
+                     : choice == 2 ? std::string("<Enter>")
+                     : choice == 3
+                         ? std::string("<Esc>")
+                         : randomKey(optionsRng, choice == 4 ? Burst::Digits : Burst::Letters, deck));
+            }
+        }
         const auto kind =
             static_cast<Burst>(std::uniform_int_distribution<int>(0, int(Burst::Count) - 1)(rng));
         if (kind == Burst::Stay) {
@@ -159,7 +178,7 @@ const char* startName(Start start) {
         case Start::TwoWithAGap:
             return "students in slots 0 and 2";
         case Start::Full:
-            return "three students";
+            return "three students, the first at level 2";
         case Start::LineFeedsAndLongNames:
             return "levels and counts of 10, names of 17 characters";
         case Start::Garbage:
@@ -188,6 +207,9 @@ void startingRecords(Start start, unsigned seed, StudentRecord (&records)[Studen
             name(state.records[0], "Ann", "Lee");
             name(state.records[1], "Cy", "Moss");
             name(state.records[2], "Bo", "Park");
+            // The first a level up everywhere, where some items ask and count differently (Tell Time
+            // asks whether to see its demonstration; the counting entry's patterns stay at level 1).
+            for (SkillCategory& c : state.records[0].categories) c.level = 2;
             break;
         case Start::LineFeedsAndLongNames:
             name(state.records[1], "Abcdefghijklmnopq", "Rstuvwxyzabcdefgh");
@@ -238,11 +260,12 @@ KeyGaps keyGaps(const testing_support::SessionResult& result) {
 
 // Ceilings on virtual time. The start-up (title animation and tune, Num Lock notice) takes about 10 s
 // before the first key; most keys start a few seconds of work at most (a menu drawn with its tones and
-// pauses, a sign-in sweep and tune, the goodbye banner). The longest is the Fractions item: its first
-// picture cuts a circle and a bar into eighths for about 36 s before it asks for a key. The margins
-// leave room for that; a run that spins in pauses blows them.
+// pauses, a sign-in sweep and tune, the goodbye banner). The longest are the count-by explorer
+// counting by 1's (a hundred chart cells lit half a second apart, about 55 s) and the Fractions item
+// (its first picture cuts a circle and a bar into eighths for about 36 s before it asks for a key).
+// The margins leave room for those; a run that spins in pauses blows them.
 constexpr int64_t StartUpCeilingMs = 30'000;
-constexpr int64_t PerKeyCeilingMs = 45'000;
+constexpr int64_t PerKeyCeilingMs = 75'000;
 
 // Screens of the time and fractions items, by a text each draws: the runs must reach every one.
 constexpr const char* TimeAndFractionsScreens[] = {
@@ -315,10 +338,12 @@ void expectRewrittenFieldEnds(const char* before, const char* after, int width, 
 }
 
 // The phrases and reserved words are only ever carried, or put back to their reset values together
-// with the whole record when a student is deleted.
+// with the whole record when a student is deleted (a reset rewrites each text up to its NUL, so the
+// bytes after it stay as the record had them).
 void expectCarriedFieldsKept(const StudentRecord& before, const StudentRecord& after, int slot) {
     StudentRecord saved[StudentSlotCount];
     std::memcpy(saved, state.records, sizeof saved);
+    state.records[0] = before;
     resetStudentRecord(0);
     const StudentRecord reset = state.records[0];
     std::memcpy(state.records, saved, sizeof saved);
@@ -338,6 +363,11 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     const int runsPerAdapter = environmentNumber("TALLYWHIRL_MASH_RUNS", 60);
     const unsigned seedBase = adapter.seedBase + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
     std::array<int, 3> statuses{};  // runs that ended normally, by the script, after a save then the script
+    // The options screens the runs reached, by a text each of them draws. Every adapter's runs reach
+    // the options menu; the screens behind it are reached by some adapters' runs and walked through
+    // on every adapter by EveryRawCodeOnTheOptionsScreens.
+    const std::vector<std::string> optionsScreens = {"(Choose a number or <Esc>)"};
+    std::vector<int> screensReached(optionsScreens.size(), 0);
     std::array<int, std::size(TimeAndFractionsScreens)> reached{};
     std::array<int, 3> arithmetic{};  // runs that reached no problem, one, and came back from a set
     std::array<int, 3> leftAgain{};   // runs that came back from the stepper, a count-out, a word problem
@@ -355,6 +385,13 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
             const char* const Into[] = {"2 3", "2 1", "4 2"};
             script.text = "<Space> y " + std::string(Into[(run / 5) % 3]) + "\n" + script.text;
             script.keys += 4;
+        } else if (start == Start::Full) {
+            // These sign the first student in (level 2 everywhere) and open Tell Time, with the clock
+            // demonstration taken or declined, or the fraction pictures, so that every adapter's runs go
+            // through those screens however the random bursts fall.
+            const char* const Into[] = {"3 2 y", "3 2 n", "3 3"};
+            script.text = "<Space> y " + std::string(Into[(run / 5) % 3]) + "\n" + script.text;
+            script.keys += 5;
         }
         SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) +
                      ", starting from " + startName(start) + ", key script:\n" + script.text);
@@ -370,6 +407,14 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         const testing_support::SessionResult result =
             testing_support::runSession(script.text, runProgram, options);
         const robustness::SaveWatch& saves = robustness::saveWatch();
+        for (const testing_support::TraceEvent& e : result.trace) {
+            if ((e.ev != "text" && e.ev != "console") || e.text.count("s") == 0)
+                continue;
+            for (size_t i = 0; i < optionsScreens.size(); ++i) {
+                if (e.text.at("s").find(optionsScreens[i]) != std::string::npos)
+                    ++screensReached[i];
+            }
+        }
         for (size_t i = 0; i < reached.size(); ++i) {
             const std::vector<std::string> texts = testing_support::textsDrawn(result);
             reached[i] += std::find(texts.begin(), texts.end(), TimeAndFractionsScreens[i]) != texts.end();
@@ -404,8 +449,11 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         } else {
             ++statuses[saves.landed.empty() ? 1 : 2];
         }
-        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"})
-            << "a save left a temporary file behind";
+        // Each save kept the file it replaced as the backup: the last one holds the file as it was
+        // before the last save.
+        const Bytes beforeLastSave =
+            saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
 
         // The file loads back as the complete image, and every name the run wrote ends inside its field.
         resetProgramState();
@@ -428,6 +476,9 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
     // The seeds reach every kind of ending; a generator change that stops that makes the test blind.
     EXPECT_GT(statuses[0], 0);
     EXPECT_GT(statuses[1], 0);
+    for (size_t i = 0; i < optionsScreens.size(); ++i) {
+        EXPECT_GT(screensReached[i], 0) << "no run reached the options screen with " << optionsScreens[i];
+    }
     for (size_t i = 0; i < reached.size(); ++i) EXPECT_GT(reached[i], 0) << TimeAndFractionsScreens[i];
     // Menu digits reach the Add and Subtract sets, and the mashed answers get through a whole set.
     EXPECT_GT(arithmetic[2], 0);
@@ -480,6 +531,137 @@ TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
                 return;
         }
     }
+}
+
+// Mashed keys in the times-table stepper and the Multiply sets behind it, at every Multiply level, and
+// in the word-problem sets of the three operations at every level: the stepper must be left with Q
+// (or the script runs out in it), and the stories, the one-digit rule and the worked sentences meet
+// every kind of key. Each run must end in time with every save as it was meant.
+TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
+    const Adapter adapter = GetParam();
+    struct Item {
+        const char* keys;
+        int slot;
+        int highestLevel;
+        const char* shown;  // a text the item's screen draws
+    };
+    int run = 0;
+    for (const Item item : {Item{"2 3", MultiplySlot, 4, "Press 1, 2, 3, 4, or 5"},
+                            Item{"4 1", WordProblemsAddSlot, 4, "Answer ="},
+                            Item{"4 2", WordProblemsSubtractSlot, 4, "Answer ="},
+                            Item{"4 3", WordProblemsMultiplySlot, 3, "Answer ="}}) {
+        for (int level = 1; level <= item.highestLevel; ++level, ++run) {
+            const unsigned seed = adapter.seedBase + 700 + static_cast<unsigned>(run);
+            const Script mashed = makeScript(seed, 30);
+            const std::string script = std::string("<Space> y ") + item.keys + "\n" + mashed.text;
+            SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
+                         " at level " + std::to_string(level) + ", key script:\n" + script);
+            startAfresh();
+            StudentRecord original[StudentSlotCount];
+            startingRecords(Start::Full, seed, original);
+            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
+            robustness::writeBytes(path, robustness::storedFileOf(original));
+            testing_support::SessionOptions options;
+            options.adapter = adapter.name;
+            const testing_support::SessionResult result =
+                testing_support::runSession(script, runProgram, options);
+
+            ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+            EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
+            EXPECT_GT(testing_support::countText(result, item.shown), 0) << "the item was not reached";
+            const robustness::SaveWatch& saves = robustness::saveWatch();
+            ASSERT_EQ(saves.landed.size(), saves.expected.size());
+            for (size_t i = 0; i < saves.landed.size(); ++i)
+                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// The counting entry and More or Less under mashed keys: Ann Lee signs in at a Counting and a More or
+// Less level chosen by the seed and picks one of the two; then keys fall from a mix heavy in Enter,
+// Space, Esc and digits, the keys that move through the shape problems, the counting set, its
+// demonstration, the explorer and the which-is-more problems. Every run holds the walk's checks, and
+// together the runs reach every one of those screens.
+TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
+    const Adapter adapter = GetParam();
+    const int runs = std::max(2, environmentNumber("TALLYWHIRL_MASH_RUNS", 60) / 6);
+    const unsigned seedBase = adapter.seedBase + 500 + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
+    const char* const screens[] = {"Which shape comes next?", "What number comes next?", "Let's count by",
+                                   "to count by:", "Which is more?", "Tens and Ones"};
+    std::array<int, std::size(screens)> reached{};
+    for (int run = 0; run < runs; ++run) {
+        const unsigned seed = seedBase + static_cast<unsigned>(run);
+        std::mt19937 rng(seed);
+        RawDeck deck;
+        std::string keys = "<Space> y\n";
+        keys += run % 2 == 0 ? "1\n" : "3 1\n";
+        const int length = std::uniform_int_distribution<int>(100, 300)(rng);
+        for (int i = 0; i < length; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+            if (kind < 25) {
+                keys += "<Enter>";
+            } else if (kind < 45) {
+                keys += "<Space>";
+            } else if (kind < 53) {
+                keys += "<Esc>";
+            } else if (kind < 85) {
+                keys += pick(rng, 0, 9);
+            } else {
+                keys += randomKey(rng, static_cast<Burst>(std::uniform_int_distribution<int>(1, 4)(rng)), deck);
+            }
+            keys += i % 16 == 15 ? "\n" : " ";
+        }
+        keys += "\n<Esc> <Esc> <Esc> y\n";
+        const int keyCount = length + 8;
+        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) + ", key script:\n" +
+                     keys);
+
+        startAfresh();
+        StudentRecord original[StudentSlotCount];
+        startingRecords(Start::NoStudents, seed, original);
+        std::strncpy(original[0].firstName, "Ann", NameFieldBytes - 1);
+        std::strncpy(original[0].lastName, "Lee", NameFieldBytes - 1);
+        const int countingLevels[] = {0, 1, 2, 3, 4, 5, 6, 7, 12};
+        original[0].categories[CountingSlot].level = static_cast<uint16_t>(countingLevels[seed % 9]);
+        original[0].categories[MoreOrLessSlot].level = static_cast<uint16_t>(seed % 11);
+        const Bytes originalFile = robustness::storedFileOf(original);
+        robustness::writeBytes(path, originalFile);
+
+        testing_support::SessionOptions options;
+        options.adapter = adapter.name;
+        const testing_support::SessionResult result = testing_support::runSession(keys, runProgram, options);
+        const robustness::SaveWatch& saves = robustness::saveWatch();
+
+        ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
+        EXPECT_LE(result.endMs, StartUpCeilingMs + PerKeyCeilingMs * keyCount);
+        const KeyGaps gaps = keyGaps(result);
+        EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
+        EXPECT_LE(gaps.longestMs, PerKeyCeilingMs);
+        ASSERT_EQ(saves.landed.size(), saves.expected.size());
+        for (size_t i = 0; i < saves.landed.size(); ++i) {
+            EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+        }
+        const Bytes finalFile = robustness::readBytes(path);
+        EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));
+        const Bytes beforeLastSave = saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
+        resetProgramState();
+        ASSERT_TRUE(loadRecords());
+        EXPECT_STREQ(state.records[0].firstName, "Ann");
+        for (size_t i = 0; i < std::size(screens); ++i) {
+            for (const std::string& text : testing_support::textsDrawn(result)) {
+                if (text.rfind(screens[i], 0) == 0) {
+                    ++reached[i];
+                    break;
+                }
+            }
+        }
+        if (HasFatalFailure() || HasNonfatalFailure())
+            return;
+    }
+    for (size_t i = 0; i < std::size(screens); ++i) EXPECT_GT(reached[i], 0) << "never reached: " << screens[i];
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk
@@ -554,6 +736,95 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     EXPECT_STREQ(state.records[1].firstName, "");
 }
 
+// Every raw code at each options screen a scripted walk reaches, on every adapter: the activity graph
+// (then a level entry refusing 0 and 99), the names editor with twelve names of ten raw codes each, the
+// deletion screen (then student 3 deleted and replaced), the sound switch, the colour switch where
+// there is one, and the instruction pages; then every student deleted and a new one entered, the
+// records saved twice. Each save lands whole and keeps the file it replaced as the backup.
+TEST_P(RobustnessKeyMashing, EveryRawCodeOnTheOptionsScreens) {
+    const Adapter adapter = GetParam();
+    const bool colour = std::strcmp(adapter.name, "vga") == 0 || std::strcmp(adapter.name, "ega") == 0 ||
+                        std::strcmp(adapter.name, "ibm8514") == 0;
+    auto codesExcept = [](const std::vector<int>& skipped) {
+        std::string codes;
+        for (int n = 0; n < 256; ++n) {
+            if (std::find(skipped.begin(), skipped.end(), n) == skipped.end())
+                codes += "<code " + std::to_string(n) + "> ";
+        }
+        return codes + "\n";
+    };
+    std::string names;
+    std::vector<std::string> typedNames;
+    int code = 1;  // a raw 0 is delivered as an extended key: 0 and then 0 again
+    for (int item = 1; item <= ProblemNameCount; ++item) {
+        names += "\"" + std::to_string(item) + "\" <Enter> ";
+        std::string typed;
+        for (int i = 0; i < 10; ++i, ++code) {
+            if (code == 8 || code == 13)
+                ++code;
+            names += "<code " + std::to_string(code) + "> ";
+            typed += static_cast<char>(code);
+        }
+        typedNames.push_back(typed);
+        names += "\n";
+    }
+    std::string extended;
+    for (const char* key : ExtendedKeys) extended += std::string(key) + " ";
+    const std::string script =
+        "<Space> y\n"  // Ann Lee signs in
+        "p 1 " +
+        codesExcept({13, 27}) + extended +
+        "\n"                                                       // the graph
+        "<Enter> 0 <Enter> 9 9 <Enter> <Enter> 3 <Enter> <Esc>\n"  // a level entry
+        "p 2 " +
+        names +                                           // twelve names
+        "p 3 " + codesExcept({'1', '2', '3', '4', 27}) +  // the deletion screen
+        "3 \"Cy\" <Enter> \"Moss\" <Enter> y\n"           // student 3 replaced
+        "<Esc> n y\n"                                     // saved; Ann again
+        "p 4 " +
+        codesExcept({27}) + "x <Esc>\n" +  // sound, switched back on
+        (colour ? "p 5 " + codesExcept({27}) + "x <Esc>\np 6 " : std::string("p 5 ")) +
+        codesExcept({'1', '2', '3', '4', '5', '6', '7', 27}) +
+        "1 <code 0> 7 <Esc> <Esc>\n"                 // instructions
+        "p 3 4 \"Dee\" <Enter> \"Ray\" <Enter> y\n"  // everyone deleted
+        "<Esc> y\n";                                 // saved as the run ends
+    SCOPED_TRACE("adapter " + std::string(adapter.name) + ", key script:\n" + script);
+
+    StudentRecord original[StudentSlotCount];
+    startingRecords(Start::TwoWithAGap, 0, original);
+    const Bytes originalFile = robustness::storedFileOf(original);
+    robustness::writeBytes(path, originalFile);
+    testing_support::SessionOptions options;
+    options.adapter = adapter.name;
+    const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(testing_support::eventsOf(result, "end").empty()) << "the script ran out early";
+    const robustness::SaveWatch& saves = robustness::saveWatch();
+    ASSERT_EQ(saves.landed.size(), 2u);
+    EXPECT_TRUE(robustness::sameBytes(saves.landed[0], saves.expected[0]));
+    EXPECT_TRUE(robustness::sameBytes(saves.landed[1], saves.expected[1]));
+    EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, true, saves.landed[0]));
+    resetProgramState();
+    ASSERT_TRUE(loadRecords());
+    EXPECT_STREQ(state.records[0].firstName, "Dee");
+    EXPECT_STREQ(state.records[0].lastName, "Ray");
+    EXPECT_STREQ(state.records[1].firstName, "");
+    EXPECT_STREQ(state.records[2].firstName, "");
+    // The first save held Cy Moss in slot 2 and Ann's twelve names of raw codes, each ended by its
+    // tenth character.
+    StudentRecord first[StudentSlotCount];
+    uint8_t image[RecordsImageBytes];
+    std::copy(saves.images[0].begin(), saves.images[0].end(), image);
+    decodeRecords(image, first);
+    EXPECT_STREQ(first[2].firstName, "Cy");
+    for (int i = 0; i < ProblemNameCount; ++i) {
+        EXPECT_EQ(std::string(first[0].problemNames[i], 11), typedNames[i] + '\0') << "name " << i + 1;
+    }
+    // The marker ended on row 1 (Add): code 72 comes before 80, and the Up arrow before the Down.
+    EXPECT_EQ(first[0].categories[AddSlot].level, 3) << "the graph's level entry";
+}
+
 // A disk that takes no save: every flush of the new file fails with an I/O error. However the keys
 // fall, the run ends with the failed-save status or when its script runs out, and the file on disk is
 // the one it started with, with no temporary file beside it.
@@ -603,7 +874,10 @@ TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) 
         }
         EXPECT_TRUE(robustness::saveWatch().landed.empty());
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), originalFile));
-        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        // A failed save ends the run, so a run that tried one ended with its status; the backup was
+        // kept before the save's own write failed.
+        const bool tried = result.status == SaveFailureStatus;
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, tried, originalFile));
         if (HasFailure())
             return;
     }

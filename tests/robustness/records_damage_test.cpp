@@ -170,7 +170,8 @@ TEST_F(RobustnessDamagedRecords, LoadAsReadThenASessionSavesWhatWasInMemory) {
         EXPECT_TRUE(robustness::sameBytes(saves.landed[0], saves.expected[0]));
         const Bytes saved = robustness::readBytes(path);
         EXPECT_TRUE(robustness::sameBytes(saved, robustness::storedFileOf(saves.images[0])));
-        EXPECT_EQ(robustness::directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
+        // The save kept the damaged file, byte for byte, as the backup.
+        EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, true, file));
 
         resetProgramState();
         ASSERT_TRUE(loadRecords());

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,8 @@
 #include "core/records.h"
 #include "platform/files.h"
 #include "support/files.h"
-#include "support/records_oracle.h"
 #include "support/records_directory.h"
+#include "support/records_oracle.h"
 
 namespace robustness {
 
@@ -81,6 +82,25 @@ inline int watchedRename(const char* from, const char* to) {
         watch.images.push_back(imageOf(state.records));
     }
     return result;
+}
+
+// What a directory holds after a run: the records file alone when nothing was saved, and beside it the
+// backup every save keeps of the file it replaced, holding exactly those bytes. Nothing else: no
+// temporary file of a save or a backup is left behind.
+inline ::testing::AssertionResult holdsRecordsAndBackup(const std::string& directory, bool saved,
+                                                        const Bytes& backupContent) {
+    std::vector<std::string> entries = directoryEntries(directory);
+    std::sort(entries.begin(), entries.end());
+    const std::vector<std::string> expected = saved ? std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"}
+                                                    : std::vector<std::string>{"TW12RECS.DAT"};
+    if (entries != expected) {
+        std::string listed;
+        for (const std::string& name : entries) listed += " " + name;
+        return ::testing::AssertionFailure() << "the directory holds" << listed;
+    }
+    if (saved)
+        return sameBytes(readBytes(directory + "/TW12RECS.BAK"), backupContent);
+    return ::testing::AssertionSuccess();
 }
 
 // A fresh directory holding the records file, the records path pointed at it and the saves watched.

@@ -1,0 +1,367 @@
+#include "activities/counting.h"
+
+#include <cstdio>
+
+#include "core/program_state.h"
+#include "core/scoring.h"
+#include "platform/pc.h"
+#include "toolkit/entry.h"
+#include "toolkit/keys.h"
+#include "toolkit/layout.h"
+#include "toolkit/sounds.h"
+#include "toolkit/word.h"
+
+const int CountingSteps[CountingLevelCount] = {1, 2, 5, 10, 11};
+
+namespace {
+
+constexpr int BannerColour = 57;
+constexpr int BoxColour = 2;  // green
+constexpr int PassPercent = 74;
+constexpr int TermCount = 5;  // four shown, the fifth asked for
+constexpr int AnswerMaxLen = 2;
+constexpr int ExplorerMaxLen = 3;
+constexpr int LowestStep = 1;
+constexpr int HighestStep = 20;
+constexpr int ChartCells = 100;
+
+constexpr const char* Question = "What number comes next?";
+constexpr const char* TryAgain = "Please try again.";
+
+// A 16-bit number as decimal text.
+struct NumberText {
+    char s[8] = {};
+};
+
+NumberText numberText(int value) {
+    NumberText text;
+    pc::itoa(word(value), text.s, 10);
+    return text;
+}
+
+void eraseText(int x, int y, const char* text) {
+    pc::setcolor(0);
+    pc::outtextxy(x, y, text);
+    pc::setcolor(state.foregroundColour);
+}
+
+void setGrid(int columns, int rows) {
+    state.unitX = word(state.maxX / columns);
+    state.unitY = word(state.maxY / rows);
+}
+
+// The green box the answer goes in, at the right end of the row of terms.
+void drawAnswerBox() {
+    const int ux = state.unitX;
+    const int uy = state.unitY;
+    pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
+    setColourIfColourMode(BoxColour);
+    pc::rectangle(word(ux * 8 + ux / 3), word(uy * 5 + uy / 4), word(ux * 10 - ux / 3),
+                  word(uy * 7 + uy / 3));
+    pc::setcolor(state.foregroundColour);
+}
+
+// Reads an answer into the box (the text scale 8 in force) and shows it plainly for a second.
+int readAnswer(char* answer, bool redrawBox) {
+    const int x = state.unitX * 9;
+    const int y = state.unitY * 6;
+    blinkQuestionMark(x, y);
+    readText(x, y, 0, AnswerMaxLen, answer);
+    if (redrawBox)
+        drawAnswerBox();
+    const int value = word(static_cast<int>(pc::atol(answer)));
+    pc::outtextxy(x, y, answer);
+    pauseUnits(10);
+    return value;
+}
+
+// The right answer on either try: a high tone, the answer in bold, the tick and "Yes!".
+void praiseAnswer(const char* answer) {
+    beep(1020, 40);
+    drawBoldText(state.unitX * 9, state.unitY * 6, 0, answer);
+    state.setCorrect = word(state.setCorrect + 1);
+    setTextScale(4);
+    eraseText(state.unitX * 5, state.unitY * 9, Question);
+    drawYesSweep(word(state.unitX * 10 - state.unitX / 3), word(state.unitY * 5 + state.unitY / 4));
+    pauseUnits(30);
+}
+
+// The hundred-chart cell of the multiple at column position column (in cell widths) and row row.
+void lightCell(int column, int row, int cellWidth) {
+    invertCell(word(column * cellWidth), word(row * state.unitY));
+    beep(880, 40);
+    pauseUnits(5);
+}
+
+// Lines of text down the strip left of the chart, one per unitY from the first row.
+void writeLines(const char* const* lines, int count, int firstRow) {
+    for (int i = 0; i < count; ++i) pc::outtextxy(state.unitX, word(state.unitY * (firstRow + i)), lines[i]);
+}
+
+void writeCountingBy(const char* stepText) {
+    state.unitX = word(state.maxX / 9);
+    setTextScale(3);
+    pc::outtextxy(state.unitX, state.unitY, "Counting by");
+    setTextScale(5);
+    pc::outtextxy(state.unitX, state.unitY * 2, stepText);
+}
+
+}  // namespace
+
+int countingStepForLevel(int level) {
+    if (level < 1)
+        level = 1;
+    if (level > CountingLevelCount)
+        level = CountingLevelCount;
+    return CountingSteps[level - 1];
+}
+
+void runCountingActivity() {
+    const int step = countingStepForLevel(currentRecord().categories[CountingSlot].level);
+    for (int i = 1; i < 2 * state.problemsPerSet; i += 2) askWhatComesNext(word(step * i), step);
+    scoreProblemSet(CountingSlot);
+    if (state.lastSetPercent < PassPercent) {
+        clearBox(state.maxX / 5, state.maxY / 7, state.maxX, state.maxY / 2);
+        showCountByDemonstration(countingStepForLevel(currentRecord().categories[CountingSlot].level));
+    }
+    runCountByExplorer();
+}
+
+void askWhatComesNext(int start, int step) {
+    int terms[TermCount];
+    terms[0] = word(start);
+    for (int k = 1; k < TermCount; ++k) terms[k] = word(terms[k - 1] + step);
+    NumberText texts[TermCount];
+    for (int k = 0; k < TermCount; ++k) texts[k] = numberText(terms[k]);
+
+    pc::clearviewport();
+    drawHeadingBanner(BannerColour);
+    setTextScale(8);
+    setGrid(10, 10);
+
+    for (int k = 0; k < TermCount - 1; ++k) {
+        drawBoldText(word(2 * k * state.unitX + state.unitX), state.unitY * 6, 0, texts[k].s);
+        beep(740, 40);
+        pauseUnits(4);
+    }
+    drawAnswerBox();
+    setTextScale(4);
+    pc::outtextxy(state.unitX * 5, state.unitY * 9, Question);
+
+    char answer[AnswerMaxLen + 2] = {};
+    setTextScale(8);
+    if (readAnswer(answer, true) == terms[TermCount - 1]) {
+        praiseAnswer(answer);
+        return;
+    }
+
+    setTextScale(4);
+    eraseText(state.unitX * 5, state.unitY * 9, Question);
+    pc::outtextxy(state.unitX * 5, state.unitY * 8, TryAgain);
+    beep(320, 40);
+    setTextScale(8);
+    pc::setcolor(0);
+    drawBoldText(state.unitX * 9, state.unitY * 6, 0, answer);
+    pc::setcolor(state.foregroundColour);
+    if (readAnswer(answer, false) == terms[TermCount - 1]) {
+        // "Please try again." stays beside the "Yes!".
+        praiseAnswer(answer);
+        return;
+    }
+
+    // The second wrong answer stays in the box; the explanation shows how the row grows.
+    pc::setcolor(0);
+    setTextScale(4);
+    pc::outtextxy(state.unitX * 5, state.unitY * 8, TryAgain);
+    pc::outtextxy(state.unitX * 5, state.unitY * 9, Question);
+    pc::setcolor(state.foregroundColour);
+    explainCountingSteps(step);
+    pauseUnits(40);
+    pressSpaceBar(3);
+}
+
+void drawYesSweep(int x, int y) {
+    const int ux = state.unitX;
+    const int uy = state.unitY;
+    // Ray j ends at (j x (unitX / 8) - unitX / 3 - unitX, -(j x (unitY / 3))) from (x, y).
+    auto ray = [&](int j) {
+        pc::moveto(x, y);
+        pc::linerel(word(j * (ux / 8) - ux / 3 - ux), word(-(j * (uy / 3))));
+    };
+    pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
+    for (int i = 1; i <= 5; ++i) {
+        pc::setcolor(0);
+        ray(i);
+        pc::setcolor(state.foregroundColour);
+        setColourIfColourMode(BoxColour);
+        ray(i + 1);
+    }
+    setColourIfColourMode(58 + pc::rand() % 6);
+    setTextScale(8);
+    drawBoldText(word(ux * 8 - ux / 8), word(uy * 4 + uy / 8), 0, "Yes!");
+    for (int hertz = 320; hertz < 1800; hertz += 40) beep(hertz, 10);
+    pc::setcolor(state.foregroundColour);
+}
+
+void explainCountingSteps(int step) {
+    state.unitX = word(state.maxX / 10);
+    const int ux = state.unitX;
+    const int uy = state.unitY;
+    setTextScale(5);
+    for (int k = 0; k < 4; ++k) {
+        pc::moveto(word(2 * ux + k * 2 * ux), word(uy * 7 + uy / 2));
+        drawHopMark(word(uy * 2 + uy / 8));
+    }
+    const NumberText stepText = numberText(step);
+    const int underY = word(uy * 8 + uy / 3);
+    pc::outtextxy(ux * 2, underY, stepText.s);
+    pc::outtextxy(ux * 4, underY, stepText.s);
+    pc::outtextxy(ux * 6, underY, stepText.s);
+
+    setTextScale(4);
+    char line[40];
+    std::snprintf(line, sizeof line, "Counting by %s's", stepText.s);
+    pc::outtextxy(ux * 5, uy * 2, line);
+    std::snprintf(line, sizeof line, "%s between each.", stepText.s);
+    pc::outtextxy(ux * 5, uy * 4, line);
+    setTextScale(6);
+}
+
+void drawHopMark(int size) {
+    const int a = size / 5;
+    pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
+    pc::linerel(word(-4 * a), word(-a));
+    pc::linerel(word(4 * a), a);
+    pc::linerel(word(4 * a), word(-a));
+}
+
+void showCountByDemonstration(int step) {
+    drawHeadingBanner(BannerColour);
+    setGrid(12, 10);
+    setTextScale(4);
+    const int ux = state.unitX;
+    const int uy = state.unitY;
+    for (int i = 0; i <= 10; ++i) {
+        pc::outtextxy(word((i + 1) * ux), uy * 3, numberText(word(step * i + step)).s);
+    }
+    const NumberText stepText = numberText(step);
+    char title[40];
+    std::snprintf(title, sizeof title, "Let's count by %s's.", stepText.s);
+    pc::outtextxy(ux * 6, word(uy * 2 - uy / 2), title);
+    for (int i = 0; i <= 10; ++i) {
+        const int x = word((i + 1) * ux - ux / 2);
+        const int y = word(uy * 3 - uy / 10 * 4);
+        invertCell(x, y);
+        beep(1080, 40);
+        pauseUnits(10);
+        invertCell(x, y);
+    }
+    pauseUnits(30);
+    pressSpaceBar(3);
+    if (step == 1)
+        return;  // counting by 1's needs no chart: the row was every number
+
+    pc::clearviewport();
+    writeCountingBy(stepText.s);
+    setTextScale(3);
+    drawHundredChart();
+    flashMultiples(step);
+    state.unitX = word(state.maxX / 9);
+    setTextScale(3);
+    pc::settextjustify(pc::CenterText, pc::VCenterText);
+    static const char* const ContinueLines[] = {"(Press", "space-bar", "to", "continue)"};
+    writeLines(ContinueLines, 4, 6);
+    state.unitX = word(state.maxX / 2);
+    pc::getch();  // any key continues
+}
+
+void drawHundredChart() {
+    setGrid(14, 10);
+    const int ux = state.unitX;
+    const int uy = state.unitY;
+    pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
+    for (int i = 0; i <= 10; ++i) pc::line(ux * 3, word(i * uy), ux * 13, word(i * uy));
+    for (int j = 0; j <= 10; ++j) pc::line(word((j + 3) * ux), 0, word((j + 3) * ux), uy * 10);
+    state.unitX = word(state.maxX / 2);
+
+    // Each number right-aligned against its cell's right edge, high in the cell.
+    const int w = state.maxX / 14;
+    setTextScale(4);
+    pc::settextjustify(pc::RightText, pc::VCenterText);
+    for (int r = 1; r <= 10; ++r) {
+        for (int j = 1; j <= 10; ++j) {
+            pc::outtextxy(word((j + 3) * w), word(r * uy - state.maxY / 14), numberText(10 * (r - 1) + j).s);
+        }
+    }
+}
+
+void flashMultiples(int n) {
+    setGrid(14, 10);
+    const int w = state.maxX / 14;
+    // The walk goes from cell to cell as a child counts on the chart: a step of up to 10 moves along
+    // the row and wraps to the next; a step of 11 to 20 goes down a row and along by the rest.
+    if (n >= LowestStep && n <= 10) {
+        int column = n + 2;
+        int row = 0;
+        for (int k = 0; k < ChartCells / n; ++k) {
+            lightCell(column, row, w);
+            column += n;
+            if (column > 12) {
+                column -= 10;
+                ++row;
+            }
+        }
+    } else if (n > 10 && n <= HighestStep) {
+        int column = n - 8;
+        int row = 1;
+        for (int k = 0; k < ChartCells / n; ++k) {
+            lightCell(column, row, w);
+            ++row;
+            column += n - 10;
+            if (column > 12) {
+                column -= 10;
+                ++row;
+            }
+        }
+    }
+    state.unitX = word(state.maxX / 2);
+}
+
+void runCountByExplorer() {
+    for (;;) {
+        askCountByNumber();
+        if (pc::getch() == KeyEsc)
+            break;
+    }
+    state.unitX = word(state.maxX / 2);
+}
+
+void askCountByNumber() {
+    pc::cleardevice();
+    drawHundredChart();
+    pc::settextjustify(pc::CenterText, pc::VCenterText);
+    setTextScale(3);
+    const int stripRight = state.maxX / 14 * 3 - 2;
+    clearBox(0, 0, stripRight, state.maxY);
+    state.unitX = word(state.maxX / 9);
+    static const char* const AskLines[] = {"Enter", "a number", "( 1 - 20 )", "you want", "to count by:"};
+    writeLines(AskLines, 5, 4);
+
+    setTextScale(5);
+    char entry[ExplorerMaxLen + 2] = {};
+    readText(state.unitX, state.unitY * 2, 0, ExplorerMaxLen, entry);
+    int value = word(static_cast<int>(pc::atol(entry)));
+    while (value > HighestStep || value < LowestStep) {
+        beep(380, 60);
+        readText(state.unitX, state.unitY * 2, 0, ExplorerMaxLen, entry);
+        value = word(static_cast<int>(pc::atol(entry)));
+    }
+
+    clearBox(0, 0, stripRight, state.maxY);
+    writeCountingBy(entry);
+    flashMultiples(value);
+    setTextScale(3);
+    state.unitX = word(state.maxX / 9);
+    static const char* const AgainLines[] = {"(Press Esc", "or use", "space-bar", "to count", "again.)"};
+    writeLines(AgainLines, 5, 4);
+}
