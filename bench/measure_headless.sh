@@ -10,7 +10,7 @@
 # the tutor and not the disk: each save is flushed to the disk twice (the file, then its directory),
 # and how long that takes is the disk's; one more row plays the session with the records file on the
 # disk of the working directory's file system (the temporary directory), for comparison.
-#   bench/measure_headless.sh [ROUNDS] [RUNS]     (defaults: 22 rounds, about 6,000 keys; 5 runs)
+#   bench/measure_headless.sh [ROUNDS] [RUNS]     (defaults: 22 rounds, about 7,500 keys; 5 runs)
 # Limits: 20,000 x real time without trace, 10,000 x with trace; under 10 MB (10,240 KiB) peak.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
