@@ -7,9 +7,8 @@
 //
 // SCALE is the window's scale (1, 2, ...); "full" opens it fullscreen on the desktop. With PICTURE the
 // window's contents after the last frame are read back and saved, to look at the scaling.
-#include <sys/resource.h>
-
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +46,8 @@ struct Timings {
 
 Timings summarise(std::vector<double> ms) {
     Timings t;
-    if (ms.empty()) return t;
+    if (ms.empty())
+        return t;
     std::sort(ms.begin(), ms.end());
     t.median = ms[ms.size() / 2];
     t.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
@@ -82,11 +82,13 @@ Timings presentFrames(int rows, int frames) {
 
 int threadCount() {
     std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return -1;
+    if (f == nullptr)
+        return -1;
     char line[256];
     int threads = -1;
     while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, "Threads:", 8) == 0) threads = std::atoi(line + 8);
+        if (std::strncmp(line, "Threads:", 8) == 0)
+            threads = std::atoi(line + 8);
     }
     std::fclose(f);
     return threads;
@@ -95,22 +97,26 @@ int threadCount() {
 // The window's pixels as the host left them: read back from the renderer, or the window's surface.
 void savePicture() {
     SDL_Window* window = pc::sdlHostStats().window;
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     pc::RgbImage image;
     if (renderer != nullptr) {
         SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
         image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), image.width * 4) != 0)
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(),
+                                 image.width * 4) != 0)
             return;
     } else {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (surface == nullptr) return;
+        if (surface == nullptr)
+            return;
         image.width = surface->w;
         image.height = surface->h;
         image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-        if (SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels, surface->pitch,
-                              SDL_PIXELFORMAT_ARGB8888, image.pixels.data(), image.width * 4) != 0)
+        if (SDL_ConvertPixels(image.width, image.height, surface->format->format, surface->pixels,
+                              surface->pitch, SDL_PIXELFORMAT_ARGB8888, image.pixels.data(),
+                              image.width * 4) != 0)
             return;
     }
     pc::writePng(picturePath, image);
@@ -137,7 +143,8 @@ int measure() {
     pc::outtextxy(20, 20, "Tallywhirl 1+2");
     spinOneMs();
     pc::kbhit();
-    if (picturePath != nullptr) savePicture();
+    if (picturePath != nullptr)
+        savePicture();
 
     SDL_Window* window = pc::sdlHostStats().window;
     SDL_Renderer* renderer = window != nullptr ? SDL_GetRenderer(window) : nullptr;
@@ -154,10 +161,11 @@ int measure() {
     }
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("renderer %-9s window %4d x %-4d first frame %6.1f ms  present (median / p95 / worst): "
-                "16 rows %5.2f / %5.2f / %5.2f ms, whole %5.2f / %5.2f / %5.2f ms  threads %2d  peak %6ld KiB\n",
-                info.name != nullptr ? info.name : "?", outW, outH, firstFrameMs, band.median, band.p95, band.worst,
-                whole.median, whole.p95, whole.worst, threadCount(), usage.ru_maxrss);
+    std::printf(
+        "renderer %-9s window %4d x %-4d first frame %6.1f ms  present (median / p95 / worst): "
+        "16 rows %5.2f / %5.2f / %5.2f ms, whole %5.2f / %5.2f / %5.2f ms  threads %2d  peak %6ld KiB\n",
+        info.name != nullptr ? info.name : "?", outW, outH, firstFrameMs, band.median, band.p95, band.worst,
+        whole.median, whole.p95, whole.worst, threadCount(), usage.ru_maxrss);
     return 0;
 }
 
@@ -165,7 +173,8 @@ int measure() {
 
 int main(int argc, char** argv) {
     if (argc < 3 || std::getenv("TALLYWHIRL_EXEC_US") == nullptr) {
-        std::fprintf(stderr, "usage: TALLYWHIRL_EXEC_US=... measure_window ADAPTER SCALE|full [PICTURE.png]\n");
+        std::fprintf(stderr,
+                     "usage: TALLYWHIRL_EXEC_US=... measure_window ADAPTER SCALE|full [PICTURE.png]\n");
         return 64;
     }
     pc::HostOptions options;
@@ -177,6 +186,7 @@ int main(int argc, char** argv) {
         options.scale = std::atoi(argv[2]);
     }
     options.mute = true;
-    if (argc > 3) picturePath = argv[3];
+    if (argc > 3)
+        picturePath = argv[3];
     return pc::runSdl(options, measure);
 }

@@ -34,7 +34,7 @@ struct SeenKey {
 
 struct Cache {
     std::vector<Shape> shapes;
-    std::vector<size_t> hashes;            // of each shape's text and scale
+    std::vector<size_t> hashes;             // of each shape's text and scale
     std::unordered_map<size_t, size_t> at;  // hash -> a shape with it (checked: hashes may collide)
     std::vector<uint64_t> lastUse;
     size_t spans = 0;  // kept in all the shapes
@@ -65,13 +65,16 @@ const Shape* find(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
     const size_t hash = hashOf(text, scaleX, scaleY);
     const auto found = c.at.find(hash);
-    if (found == c.at.end()) return nullptr;
+    if (found == c.at.end())
+        return nullptr;
     size_t i = found->second;
     if (!matches(c.shapes[i], text, scaleX, scaleY)) {
         // Another string with the same hash: look through them all.
         i = 0;
-        while (i < c.shapes.size() && !(c.hashes[i] == hash && matches(c.shapes[i], text, scaleX, scaleY))) ++i;
-        if (i == c.shapes.size()) return nullptr;
+        while (i < c.shapes.size() && !(c.hashes[i] == hash && matches(c.shapes[i], text, scaleX, scaleY)))
+            ++i;
+        if (i == c.shapes.size())
+            return nullptr;
     }
     c.lastUse[i] = ++c.clock;
     return &c.shapes[i];
@@ -81,7 +84,8 @@ bool seenRecently(const char* text, double scaleX, double scaleY) {
     Cache& c = cache();
     const size_t hash = hashOf(text, scaleX, scaleY);
     for (const SeenKey& k : c.seen) {
-        if (k.hash == hash && k.scaleX == scaleX && k.scaleY == scaleY && k.text == text) return true;
+        if (k.hash == hash && k.scaleX == scaleX && k.scaleY == scaleY && k.text == text)
+            return true;
     }
     SeenKey& k = c.seen[c.nextSeen];
     c.nextSeen = (c.nextSeen + 1) % SeenEntries;
@@ -97,7 +101,8 @@ Shape& begin(const char* text, double scaleX, double scaleY) {
     // The least recently used shapes go until the new one has room (it is at most one glyph's worth
     // over the budget when it is done).
     while (!c.shapes.empty() && (c.spans > CacheSpanBudget || c.shapes.size() >= CacheEntries)) {
-        const size_t oldest = size_t(std::min_element(c.lastUse.begin(), c.lastUse.end()) - c.lastUse.begin());
+        const size_t oldest =
+            size_t(std::min_element(c.lastUse.begin(), c.lastUse.end()) - c.lastUse.begin());
         const size_t last = c.shapes.size() - 1;
         c.spans -= c.shapes[oldest].spans.size();
         if (const auto gone = c.at.find(c.hashes[oldest]); gone != c.at.end() && gone->second == oldest)
@@ -151,7 +156,8 @@ bool addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector
         }
         const int width = maxX - minX + 1;
         const int height = maxY - minY + 1;
-        if (int64_t(width) * height > MaxGlyphPixels) return false;
+        if (int64_t(width) * height > MaxGlyphPixels)
+            return false;
         static std::vector<uint8_t> bits;  // reused: one glyph at a time
         bits.assign(size_t(width) * size_t(height), 0);
         if (shape.maxX < shape.minX) {
@@ -201,10 +207,11 @@ bool addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector
 
 void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
     Framebuffer& f = machine().frame;
-    if (shape.spans.empty()) return;
-    const bool inside = left + shape.minX >= 0 && left + shape.maxX < f.width && baseline + shape.minDy >= 0 &&
-                        baseline + shape.maxDy < f.height && left + shape.lowestBoxRight >= 0 &&
-                        left + shape.highestBoxLeft < f.width;
+    if (shape.spans.empty())
+        return;
+    const bool inside = left + shape.minX >= 0 && left + shape.maxX < f.width &&
+                        baseline + shape.minDy >= 0 && baseline + shape.maxDy < f.height &&
+                        left + shape.lowestBoxRight >= 0 && left + shape.highestBoxLeft < f.width;
     if (inside) {
         // No glyph is skipped and nothing needs clipping.
         uint8_t* const pixels = f.pixels.data();
@@ -216,12 +223,15 @@ void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
         return;
     }
     for (const Glyph& glyph : shape.glyphs) {
-        if (left + glyph.boxRight < 0) continue;
-        if (left + glyph.boxLeft >= f.width) break;
+        if (left + glyph.boxRight < 0)
+            continue;
+        if (left + glyph.boxLeft >= f.width)
+            break;
         const Span* span = shape.spans.data() + glyph.firstSpan;
         for (uint32_t i = 0; i < glyph.spanCount; ++i, ++span) {
             const int64_t y = baseline + span->dy;
-            if (y < 0 || y >= f.height) continue;
+            if (y < 0 || y >= f.height)
+                continue;
             raster::hline(int(left + span->x1), int(left + span->x2), int(y), colour);
         }
     }

@@ -44,7 +44,7 @@ struct SdlHost {
     std::chrono::steady_clock::time_point start;
     int64_t calendarStart = 0;
     SDL_Window* window = nullptr;
-    SdlPicture picture;       // the picture in the window's surface, when usePicture
+    SdlPicture picture;  // the picture in the window's surface, when usePicture
     bool usePicture = false;
     SDL_Renderer* renderer = nullptr;  // otherwise
     SDL_Texture* texture = nullptr;

@@ -25,7 +25,8 @@ void* library() {
         void* h = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
         if (h == nullptr) {
             const char* why = dlerror();
-            loadError() = std::string("the SDL library cannot be loaded: ") + (why != nullptr ? why : LibraryName);
+            loadError() =
+                std::string("the SDL library cannot be loaded: ") + (why != nullptr ? why : LibraryName);
         }
         return h;
     }();
@@ -43,14 +44,15 @@ Routine find(const char* name) {
 extern "C" {
 
 // SDL_zero's: no need of the library for it.
-void* SDL_memset(void* destination, int value, size_t length) { return memset(destination, value, length); }
+void* SDL_memset(void* destination, int value, size_t length) {
+    return memset(destination, value, length);
+}
 
 const char* SDL_GetError(void) {
     using Routine = const char* (*)(void);
     static const Routine routine = find<Routine>("SDL_GetError");
     return routine != nullptr ? routine() : loadError().c_str();
 }
-
 
 int SDL_Init(Uint32 flags) {
     using Routine = int (*)(Uint32 flags);
@@ -67,13 +69,15 @@ int SDL_InitSubSystem(Uint32 flags) {
 void SDL_QuitSubSystem(Uint32 flags) {
     using Routine = void (*)(Uint32 flags);
     static const Routine routine = find<Routine>("SDL_QuitSubSystem");
-    if (routine != nullptr) routine(flags);
+    if (routine != nullptr)
+        routine(flags);
 }
 
 void SDL_Quit(void) {
     using Routine = void (*)(void);
     static const Routine routine = find<Routine>("SDL_Quit");
-    if (routine != nullptr) routine();
+    if (routine != nullptr)
+        routine();
 }
 
 SDL_bool SDL_SetHint(const char* name, const char* value) {
@@ -113,19 +117,21 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
 }
 
 void SDL_DestroyWindow(SDL_Window* window) {
-    using Routine = void (*)(SDL_Window* window);
+    using Routine = void (*)(SDL_Window * window);
     static const Routine routine = find<Routine>("SDL_DestroyWindow");
-    if (routine != nullptr) routine(window);
+    if (routine != nullptr)
+        routine(window);
 }
 
 void SDL_SetWindowMinimumSize(SDL_Window* window, int w, int h) {
-    using Routine = void (*)(SDL_Window* window, int w, int h);
+    using Routine = void (*)(SDL_Window * window, int w, int h);
     static const Routine routine = find<Routine>("SDL_SetWindowMinimumSize");
-    if (routine != nullptr) routine(window, w, h);
+    if (routine != nullptr)
+        routine(window, w, h);
 }
 
 int SDL_SetWindowFullscreen(SDL_Window* window, Uint32 flags) {
-    using Routine = int (*)(SDL_Window* window, Uint32 flags);
+    using Routine = int (*)(SDL_Window * window, Uint32 flags);
     static const Routine routine = find<Routine>("SDL_SetWindowFullscreen");
     return routine != nullptr ? routine(window, flags) : -1;
 }
@@ -137,31 +143,32 @@ int SDL_ShowCursor(int toggle) {
 }
 
 SDL_Surface* SDL_GetWindowSurface(SDL_Window* window) {
-    using Routine = SDL_Surface* (*)(SDL_Window* window);
+    using Routine = SDL_Surface* (*)(SDL_Window * window);
     static const Routine routine = find<Routine>("SDL_GetWindowSurface");
     return routine != nullptr ? routine(window) : nullptr;
 }
 
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
-    using Routine = int (*)(SDL_Window* window, const SDL_Rect* rects, int count);
+    using Routine = int (*)(SDL_Window * window, const SDL_Rect* rects, int count);
     static const Routine routine = find<Routine>("SDL_UpdateWindowSurfaceRects");
     return routine != nullptr ? routine(window, rects, count) : -1;
 }
 
 int SDL_LockSurface(SDL_Surface* surface) {
-    using Routine = int (*)(SDL_Surface* surface);
+    using Routine = int (*)(SDL_Surface * surface);
     static const Routine routine = find<Routine>("SDL_LockSurface");
     return routine != nullptr ? routine(surface) : -1;
 }
 
 void SDL_UnlockSurface(SDL_Surface* surface) {
-    using Routine = void (*)(SDL_Surface* surface);
+    using Routine = void (*)(SDL_Surface * surface);
     static const Routine routine = find<Routine>("SDL_UnlockSurface");
-    if (routine != nullptr) routine(surface);
+    if (routine != nullptr)
+        routine(surface);
 }
 
 int SDL_FillRect(SDL_Surface* surface, const SDL_Rect* rect, Uint32 colour) {
-    using Routine = int (*)(SDL_Surface* surface, const SDL_Rect* rect, Uint32 colour);
+    using Routine = int (*)(SDL_Surface * surface, const SDL_Rect* rect, Uint32 colour);
     static const Routine routine = find<Routine>("SDL_FillRect");
     return routine != nullptr ? routine(surface, rect, colour) : -1;
 }
@@ -173,79 +180,83 @@ Uint32 SDL_MapRGB(const SDL_PixelFormat* format, Uint8 r, Uint8 g, Uint8 b) {
 }
 
 SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
-    using Routine = SDL_Renderer* (*)(SDL_Window* window, int index, Uint32 flags);
+    using Routine = SDL_Renderer* (*)(SDL_Window * window, int index, Uint32 flags);
     static const Routine routine = find<Routine>("SDL_CreateRenderer");
     return routine != nullptr ? routine(window, index, flags) : nullptr;
 }
 
 void SDL_DestroyRenderer(SDL_Renderer* renderer) {
-    using Routine = void (*)(SDL_Renderer* renderer);
+    using Routine = void (*)(SDL_Renderer * renderer);
     static const Routine routine = find<Routine>("SDL_DestroyRenderer");
-    if (routine != nullptr) routine(renderer);
+    if (routine != nullptr)
+        routine(renderer);
 }
 
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
-    using Routine = SDL_Texture* (*)(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
+    using Routine = SDL_Texture* (*)(SDL_Renderer * renderer, Uint32 format, int access, int w, int h);
     static const Routine routine = find<Routine>("SDL_CreateTexture");
     return routine != nullptr ? routine(renderer, format, access, w, h) : nullptr;
 }
 
 void SDL_DestroyTexture(SDL_Texture* texture) {
-    using Routine = void (*)(SDL_Texture* texture);
+    using Routine = void (*)(SDL_Texture * texture);
     static const Routine routine = find<Routine>("SDL_DestroyTexture");
-    if (routine != nullptr) routine(texture);
+    if (routine != nullptr)
+        routine(texture);
 }
 
 int SDL_SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
-    using Routine = int (*)(SDL_Texture* texture, SDL_ScaleMode mode);
+    using Routine = int (*)(SDL_Texture * texture, SDL_ScaleMode mode);
     static const Routine routine = find<Routine>("SDL_SetTextureScaleMode");
     return routine != nullptr ? routine(texture, mode) : -1;
 }
 
 int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
-    using Routine = int (*)(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
+    using Routine = int (*)(SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch);
     static const Routine routine = find<Routine>("SDL_UpdateTexture");
     return routine != nullptr ? routine(texture, rect, pixels, pitch) : -1;
 }
 
 int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
-    using Routine = int (*)(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    using Routine = int (*)(SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     static const Routine routine = find<Routine>("SDL_SetRenderDrawColor");
     return routine != nullptr ? routine(renderer, r, g, b, a) : -1;
 }
 
 int SDL_RenderClear(SDL_Renderer* renderer) {
-    using Routine = int (*)(SDL_Renderer* renderer);
+    using Routine = int (*)(SDL_Renderer * renderer);
     static const Routine routine = find<Routine>("SDL_RenderClear");
     return routine != nullptr ? routine(renderer) : -1;
 }
 
 int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to) {
-    using Routine = int (*)(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* from, const SDL_Rect* to);
+    using Routine =
+        int (*)(SDL_Renderer * renderer, SDL_Texture * texture, const SDL_Rect* from, const SDL_Rect* to);
     static const Routine routine = find<Routine>("SDL_RenderCopy");
     return routine != nullptr ? routine(renderer, texture, from, to) : -1;
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
-    using Routine = void (*)(SDL_Renderer* renderer);
+    using Routine = void (*)(SDL_Renderer * renderer);
     static const Routine routine = find<Routine>("SDL_RenderPresent");
-    if (routine != nullptr) routine(renderer);
+    if (routine != nullptr)
+        routine(renderer);
 }
 
 int SDL_GetRendererOutputSize(SDL_Renderer* renderer, int* w, int* h) {
-    using Routine = int (*)(SDL_Renderer* renderer, int* w, int* h);
+    using Routine = int (*)(SDL_Renderer * renderer, int* w, int* h);
     static const Routine routine = find<Routine>("SDL_GetRendererOutputSize");
     return routine != nullptr ? routine(renderer, w, h) : -1;
 }
 
 int SDL_PollEvent(SDL_Event* event) {
-    using Routine = int (*)(SDL_Event* event);
+    using Routine = int (*)(SDL_Event * event);
     static const Routine routine = find<Routine>("SDL_PollEvent");
     return routine != nullptr ? routine(event) : 0;
 }
 
 int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
-    using Routine = int (*)(SDL_Event* event, int timeout);
+    using Routine = int (*)(SDL_Event * event, int timeout);
     static const Routine routine = find<Routine>("SDL_WaitEventTimeout");
     return routine != nullptr ? routine(event, timeout) : 0;
 }
@@ -253,11 +264,14 @@ int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
 void SDL_StartTextInput(void) {
     using Routine = void (*)(void);
     static const Routine routine = find<Routine>("SDL_StartTextInput");
-    if (routine != nullptr) routine();
+    if (routine != nullptr)
+        routine();
 }
 
-SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* wanted, SDL_AudioSpec* obtained, int changes) {
-    using Routine = SDL_AudioDeviceID (*)(const char* device, int capture, const SDL_AudioSpec* wanted, SDL_AudioSpec* obtained, int changes);
+SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* wanted,
+                                      SDL_AudioSpec* obtained, int changes) {
+    using Routine = SDL_AudioDeviceID (*)(const char* device, int capture, const SDL_AudioSpec* wanted,
+                                          SDL_AudioSpec* obtained, int changes);
     static const Routine routine = find<Routine>("SDL_OpenAudioDevice");
     return routine != nullptr ? routine(device, capture, wanted, obtained, changes) : 0;
 }
@@ -265,13 +279,15 @@ SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL
 void SDL_CloseAudioDevice(SDL_AudioDeviceID device) {
     using Routine = void (*)(SDL_AudioDeviceID device);
     static const Routine routine = find<Routine>("SDL_CloseAudioDevice");
-    if (routine != nullptr) routine(device);
+    if (routine != nullptr)
+        routine(device);
 }
 
 void SDL_PauseAudioDevice(SDL_AudioDeviceID device, int pause) {
     using Routine = void (*)(SDL_AudioDeviceID device, int pause);
     static const Routine routine = find<Routine>("SDL_PauseAudioDevice");
-    if (routine != nullptr) routine(device, pause);
+    if (routine != nullptr)
+        routine(device, pause);
 }
 
 }  // extern "C"

@@ -23,7 +23,9 @@ void putLe(uint8_t* out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-void putTag(uint8_t* out, const char* tag) { std::memcpy(out, tag, 4); }
+void putTag(uint8_t* out, const char* tag) {
+    std::memcpy(out, tag, 4);
+}
 
 int16_t toPcm(float sample) {
     const float clamped = sample > 1.0f ? 1.0f : (sample < -1.0f ? -1.0f : sample);
@@ -36,9 +38,9 @@ bool writeHeader(std::FILE* file, uint32_t dataBytes) {
     putLe(header + 4, 36 + dataBytes, 4);
     putTag(header + 8, "WAVE");
     putTag(header + 12, "fmt ");
-    putLe(header + 16, 16, 4);                 // size of the format chunk
-    putLe(header + 20, 1, 2);                  // PCM
-    putLe(header + 22, 1, 2);                  // mono
+    putLe(header + 16, 16, 4);  // size of the format chunk
+    putLe(header + 20, 1, 2);   // PCM
+    putLe(header + 22, 1, 2);   // mono
     putLe(header + 24, WavSampleRate, 4);
     putLe(header + 28, WavSampleRate * 2, 4);  // bytes per second
     putLe(header + 32, 2, 2);                  // bytes per frame
@@ -60,11 +62,13 @@ void renderUntil(WavStream& wav, int64_t end) {
         // Silence up to the next change is written as it is: the synthesiser would make zeros of it.
         if (!wav.synth.on && wav.synth.envelope <= 0.0) {
             const int64_t quietEnd =
-                wav.pending.empty() ? end : std::min(end, synthSampleOf(wav.synth, wav.pending.front().timeMs));
+                wav.pending.empty() ? end
+                                    : std::min(end, synthSampleOf(wav.synth, wav.pending.front().timeMs));
             if (quietEnd > wav.synth.position) {
                 static const uint8_t Zeros[BlockFrames * 2] = {};
                 const int64_t left = quietEnd - wav.synth.position;
-                const size_t n = left < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(left) : BlockFrames;
+                const size_t n =
+                    left < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(left) : BlockFrames;
                 wav.ok = std::fwrite(Zeros, 1, n * 2, wav.file) == n * 2;
                 wav.synth.position += static_cast<int64_t>(n);
                 continue;
@@ -95,7 +99,8 @@ bool wavOpen(WavStream& wav, const std::string& path, std::string& error) {
 }
 
 void wavSpeaker(WavStream& wav, const SpeakerEvent& event) {
-    if (wav.file == nullptr) return;
+    if (wav.file == nullptr)
+        return;
     const int64_t sample = synthSampleOf(wav.synth, event.timeMs);
     renderUntil(wav, sample);
     if (!wav.pending.empty() && synthSampleOf(wav.synth, wav.pending.back().timeMs) == sample) {
@@ -106,11 +111,14 @@ void wavSpeaker(WavStream& wav, const SpeakerEvent& event) {
 }
 
 bool wavClose(WavStream& wav, int64_t endMs, std::string& error) {
-    if (wav.file == nullptr) return true;
+    if (wav.file == nullptr)
+        return true;
     renderUntil(wav, endMs > 0 ? synthSampleOf(wav.synth, endMs) : 0);
     const uint32_t dataBytes = static_cast<uint32_t>(wav.synth.position * 2);
-    if (wav.ok) wav.ok = std::fseek(wav.file, 0, SEEK_SET) == 0 && writeHeader(wav.file, dataBytes);
-    if (std::fclose(wav.file) != 0) wav.ok = false;
+    if (wav.ok)
+        wav.ok = std::fseek(wav.file, 0, SEEK_SET) == 0 && writeHeader(wav.file, dataBytes);
+    if (std::fclose(wav.file) != 0)
+        wav.ok = false;
     wav.file = nullptr;
     if (!wav.ok) {
         error = "cannot write " + wav.path;
