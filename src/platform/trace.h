@@ -1,7 +1,7 @@
 // The trace: one JSON object a line for everything the program asked of the platform (docs/trace.md).
 // Each object has "ev" and "t" (milliseconds since start on the host's clock) and the event's fields.
-// Lines are buffered in memory and written whole: when the buffer fills, at every key wait, at the end
-// of the run and from the handler of a fatal signal, so a run that crashes still leaves every line
+// Lines are buffered in memory and written whole: when the buffer fills, at every key wait (the window
+// host: at every wait), at the end of the run and from the handler of a fatal signal, so a run that crashes still leaves every line
 // before the crash. Tests can capture the lines in memory instead of (or as well as) a file.
 #pragma once
 
@@ -31,7 +31,8 @@ void captureInMemory(bool on);
 const std::vector<std::string>& capturedLines();
 // Closes the file (after writing what is buffered) and stops the capture.
 void close();
-// Writes the buffered lines to the file now (getch calls it before the program waits for a key).
+// Writes the buffered lines to the file now (getch calls it before the program waits for a key, the
+// window host at every wait).
 void flush();
 // True when a file or the memory capture is taking events (callers may skip building fields otherwise).
 bool active();

@@ -192,8 +192,10 @@ void handleEvent(const SDL_Event& event) {
     }
 }
 
-// Handles what has arrived, answers a quit signal and shows the frame if it changed.
+// Handles what has arrived, answers a quit signal and shows the frame if it changed. In real time
+// the trace is written at every wait too, so that someone watching it sees what the window shows.
 void service() {
+    trace::flush();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleEvent(event);
     if (quitSignalled())
