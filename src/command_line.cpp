@@ -1,4 +1,5 @@
-// The executable's command line: "--name value" or "--name=value" for options with a value, "--name" for switches.
+// The executable's command line: "--name value" or "--name=value" for options with a value, "--name" for
+// switches.
 #include "command_line.h"
 
 #include <cstring>
@@ -23,23 +24,38 @@ struct OptionRule {
 };
 
 constexpr OptionRule Specs[] = {
-    {"headless", Kind::Switch, false},   {"adapter", Kind::Text, false},   {"scale", Kind::Number, false},
-    {"fullscreen", Kind::Switch, false}, {"mute", Kind::Switch, false},    {"keys", Kind::Text, true},
-    {"trace", Kind::Text, false},        {"shots", Kind::Text, true},      {"audio-out", Kind::Text, true},
-    {"start-time", Kind::Number, true},  {"records", Kind::Text, false},   {"new-records", Kind::Text, false},
-    {"test-card", Kind::Switch, false},  {"help", Kind::Switch, false},    {"version", Kind::Switch, false},
-    {"report", Kind::Switch, false},     {"out", Kind::Text, false},
-    {"shots-aspect", Kind::Switch, true}, {"create-records", Kind::Switch, false},
+    {"headless", Kind::Switch, false},
+    {"adapter", Kind::Text, false},
+    {"scale", Kind::Number, false},
+    {"fullscreen", Kind::Switch, false},
+    {"mute", Kind::Switch, false},
+    {"keys", Kind::Text, true},
+    {"trace", Kind::Text, false},
+    {"shots", Kind::Text, true},
+    {"audio-out", Kind::Text, true},
+    {"start-time", Kind::Number, true},
+    {"records", Kind::Text, false},
+    {"new-records", Kind::Text, false},
+    {"test-card", Kind::Switch, false},
+    {"help", Kind::Switch, false},
+    {"version", Kind::Switch, false},
+    {"report", Kind::Switch, false},
+    {"out", Kind::Text, false},
+    {"shots-aspect", Kind::Switch, true},
+    {"create-records", Kind::Switch, false},
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
-    if (text.empty() || text.size() > 18) return false;
+    if (text.empty() || text.size() > 18)
+        return false;
     long long v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         v = v * 10 + (c - '0');
     }
-    if (v < min || v > max) return false;
+    if (v < min || v > max)
+        return false;
     value = v;
     return true;
 }
@@ -51,22 +67,38 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
         error = "--" + name + " needs a non-empty value";
         return false;
     }
-    if (name == "headless") options.headless = true;
-    else if (name == "fullscreen") options.fullscreen = true;
-    else if (name == "mute") options.mute = true;
-    else if (name == "test-card") options.testCard = true;
-    else if (name == "shots-aspect") options.shotsAspect = true;
-    else if (name == "create-records") options.createRecords = true;
-    else if (name == "help") options.help = true;
-    else if (name == "version") options.version = true;
-    else if (name == "report") options.report = true;
-    else if (name == "out") options.reportDir = value;
-    else if (name == "keys") options.keysPath = value;
-    else if (name == "trace") options.tracePath = value;
-    else if (name == "shots") options.shotsDir = value;
-    else if (name == "audio-out") options.audioOutPath = value;
-    else if (name == "records") options.recordsPath = value;
-    else if (name == "new-records") options.newRecordsPath = value;
+    if (name == "headless")
+        options.headless = true;
+    else if (name == "fullscreen")
+        options.fullscreen = true;
+    else if (name == "mute")
+        options.mute = true;
+    else if (name == "test-card")
+        options.testCard = true;
+    else if (name == "shots-aspect")
+        options.shotsAspect = true;
+    else if (name == "create-records")
+        options.createRecords = true;
+    else if (name == "help")
+        options.help = true;
+    else if (name == "version")
+        options.version = true;
+    else if (name == "report")
+        options.report = true;
+    else if (name == "out")
+        options.reportDir = value;
+    else if (name == "keys")
+        options.keysPath = value;
+    else if (name == "trace")
+        options.tracePath = value;
+    else if (name == "shots")
+        options.shotsDir = value;
+    else if (name == "audio-out")
+        options.audioOutPath = value;
+    else if (name == "records")
+        options.recordsPath = value;
+    else if (name == "new-records")
+        options.newRecordsPath = value;
     else if (name == "adapter") {
         if (pc::findAdapter(value.c_str()) == nullptr) {
             error = "unknown adapter \"" + value +
@@ -99,7 +131,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
     std::string headlessOnlyName;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] != nullptr ? argv[i] : "";
-        if (arg == "-h") arg = "--help";  // the short form everyone tries first
+        if (arg == "-h")
+            arg = "--help";  // the short form everyone tries first
         if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
             error = "unexpected argument \"" + arg + "\"";
             return false;
@@ -108,7 +141,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const OptionRule* rule = nullptr;
         for (const OptionRule& s : Specs) {
-            if (name == s.name) rule = &s;
+            if (name == s.name)
+                rule = &s;
         }
         if (rule == nullptr) {
             error = "unknown option --" + name;
@@ -129,7 +163,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             }
             value = argv[++i];
         }
-        if (!apply(*rule, value, options, error)) return false;
+        if (!apply(*rule, value, options, error))
+            return false;
         if (rule->headlessOnly) {
             headlessOnlyGiven = true;
             headlessOnlyName = name;

@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "command_line.h"
 #include "core/records.h"
 #include "core/startup.h"
 #include "platform/hosts/headless.h"
-#include "command_line.h"
 #include "platform/hosts/sdl.h"
 #include "platform/test_card.h"
 #include "report/report_files.h"
@@ -42,7 +42,8 @@ int writeReport(const pc::HostOptions& options) {
 // is never touched.
 int runProgramCreatingRecords() {
     const char* message = writeNewRecordsFileIfMissing(recordsPath());
-    if (message != nullptr) std::fprintf(stderr, "tallywhirl: %s\n", message);
+    if (message != nullptr)
+        std::fprintf(stderr, "tallywhirl: %s\n", message);
     return runProgram();
 }
 
@@ -64,10 +65,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::puts("tallywhirl " TALLYWHIRL_VERSION);
         // The stroked font's licence asks that these acknowledgements travel with the font data.
-        std::puts("\nThe stroked font is converted from the Hershey Fonts, which were originally created by\n"
-                  "Dr. A. V. Hershey while working at the U. S. National Bureau of Standards. The format of\n"
-                  "the font data they were distributed in was originally created by James Hurt, Cognition,\n"
-                  "Inc., 900 Technology Park Drive, Billerica, MA 01821. See docs/FONTS.md.");
+        std::puts(
+            "\nThe stroked font is converted from the Hershey Fonts, which were originally created by\n"
+            "Dr. A. V. Hershey while working at the U. S. National Bureau of Standards. The format of\n"
+            "the font data they were distributed in was originally created by James Hurt, Cognition,\n"
+            "Inc., 900 Technology Park Drive, Billerica, MA 01821. See docs/FONTS.md.");
         return 0;
     }
     if (!options.newRecordsPath.empty()) {
@@ -78,13 +80,16 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (options.report) return writeReport(options);
-    if (!options.recordsPath.empty()) setRecordsPath(options.recordsPath.c_str());
+    if (options.report)
+        return writeReport(options);
+    if (!options.recordsPath.empty())
+        setRecordsPath(options.recordsPath.c_str());
 
     int (*program)() = options.testCard        ? pc::runTestCard
                        : options.createRecords ? runProgramCreatingRecords
                                                : runProgram;
-    if (!options.headless) return pc::runSdl(options, program);
+    if (!options.headless)
+        return pc::runSdl(options, program);
 
     pc::HeadlessConfig config;
     config.keysPath = options.keysPath;

@@ -39,7 +39,8 @@ Summary summarise(const std::vector<double>& late) {
         s.mean += v;
         s.worst = std::max(s.worst, v);
     }
-    if (!late.empty()) s.mean /= static_cast<double>(late.size());
+    if (!late.empty())
+        s.mean /= static_cast<double>(late.size());
     return s;
 }
 
@@ -72,7 +73,9 @@ int measure() {
         // the host's millisecond clock (the tick is due at ceil(tick * 10000 / 182) ms). What a wait takes
         // beyond that, summed up, is how far behind the ticks the waits have fallen (less the small
         // lateness of the aligning wait itself).
-        auto dueMs = [](long tick) { return static_cast<double>((static_cast<int64_t>(tick) * 10000 + 181) / 182); };
+        auto dueMs = [](long tick) {
+            return static_cast<double>((static_cast<int64_t>(tick) * 10000 + 181) / 182);
+        };
         pc::waitForTick(pc::clock() + 1);
         std::vector<double> late;
         double behind = 0;
@@ -106,19 +109,22 @@ int measure() {
                 const Clock::time_point start = Clock::now();
                 pc::delay(16);
                 const double l = std::max(0.0, msBetween(start, Clock::now()) - 16);
-                if (l > summarise(late).worst) worstAt = msBetween(toneStart, start);
+                if (l > summarise(late).worst)
+                    worstAt = msBetween(toneStart, start);
                 late.push_back(l);
                 pc::putpixel(i % 64, 2, i & 15);
             }
         }
-        const double idleCpu = 100.0 * (cpuSeconds() - idleCpuBefore) / (msBetween(idleStart, Clock::now()) / 1000.0);
+        const double idleCpu =
+            100.0 * (cpuSeconds() - idleCpuBefore) / (msBetween(idleStart, Clock::now()) / 1000.0);
         const Summary s = summarise(late);
         worstOverall = std::max(worstOverall, s.worst);
-        std::printf("delay( 16) after tones %8zu %9.3f ms %9.3f ms  (worst %.0f ms after its tone began)\n", late.size(),
-                    s.mean, s.worst, worstAt);
+        std::printf("delay( 16) after tones %8zu %9.3f ms %9.3f ms  (worst %.0f ms after its tone began)\n",
+                    late.size(), s.mean, s.worst, worstAt);
         std::printf("CPU while waiting after tones: %.1f %% of one core\n", idleCpu);
     }
-    std::printf("worst overshoot %.3f ms (limit 4 ms): %s\n", worstOverall, worstOverall <= 4.0 ? "ok" : "TOO LATE");
+    std::printf("worst overshoot %.3f ms (limit 4 ms): %s\n", worstOverall,
+                worstOverall <= 4.0 ? "ok" : "TOO LATE");
     std::printf("CPU while waiting: %.1f %% of one core over %.1f s\n", 100.0 * cpu / wall, wall);
     return worstOverall <= 4.0 ? 0 : 1;
 }

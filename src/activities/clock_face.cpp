@@ -30,7 +30,9 @@ int handColour(int draw) {
     return state.colourMode == 1 ? 60 : state.foregroundColour;
 }
 
-void drawLineFrom(int x, int y, DialPoint tip) { pc::line(x, y, tip.x, tip.y); }
+void drawLineFrom(int x, int y, DialPoint tip) {
+    pc::line(x, y, tip.x, tip.y);
+}
 
 // The two side lines that give a hand its body: from either side of the centre, across the hand's
 // direction (left and right of it for hands that point mostly up or down, above and below otherwise).

@@ -41,8 +41,10 @@ void eraseDigit(int x, int y, char digit) {
 
 // Where the rod of the kind-th ten settles, stacking downwards in the tens column.
 int rodTop(int kind, int top, int r) {
-    if (kind == 1) return word(top - 2 * r);
-    if (kind == 2) return word(top + r);
+    if (kind == 1)
+        return word(top - 2 * r);
+    if (kind == 2)
+        return word(top + r);
     return word(top + 4 * r);
 }
 
@@ -67,7 +69,8 @@ void makeTenRod(int kind, int x0, int y0) {
     const int stripBottom = word(top + state.maxY / 32);
 
     void* strip = allocateImage(pc::imagesize(left, top, stripRight, stripBottom));
-    if (strip != nullptr) pc::getimage(left, top, stripRight, stripBottom, strip);
+    if (strip != nullptr)
+        pc::getimage(left, top, stripRight, stripBottom, strip);
     clearBox(left, top, state.maxX, stripBottom);
 
     if (strip != nullptr) {
@@ -81,8 +84,8 @@ void makeTenRod(int kind, int x0, int y0) {
             pc::putimage(x, slideTop, strip, pc::XorPut);
         }
     }
-    clearBox(word(left - word(11 * state.maxX) / 20), word(top + word(state.maxY / 35 * 6)), state.maxX / 10 * 9,
-             state.maxY / 34 * 31);
+    clearBox(word(left - word(11 * state.maxX) / 20), word(top + word(state.maxY / 35 * 6)),
+             state.maxX / 10 * 9, state.maxY / 34 * 31);
 
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
     const int rodY = rodTop(kind, top, layout.r);
@@ -93,7 +96,8 @@ void makeTenRod(int kind, int x0, int y0) {
         drawRodSquares(rodX, rodY, layout);
     }
     setColourIfColourMode(TensColour);
-    pc::rectangle(word(x0 - 30 * layout.u), word(rodY - 2), word(x0 - 9 * layout.u), word(rodY + layout.r + 2));
+    pc::rectangle(word(x0 - 30 * layout.u), word(rodY - 2), word(x0 - 9 * layout.u),
+                  word(rodY + layout.r + 2));
     pc::setcolor(state.foregroundColour);
     releaseImage(strip);
 }
@@ -144,7 +148,8 @@ void showTensAndOnes(int limit, int x0, int y0) {
         ++place;
         if (n % OnesPerTen == 0 && n / OnesPerTen <= 3) {
             const char tens = static_cast<char>('0' + n / 10);
-            if (n > OnesPerTen) eraseDigit(tensX, digitsY, static_cast<char>(tens - 1));
+            if (n > OnesPerTen)
+                eraseDigit(tensX, digitsY, static_cast<char>(tens - 1));
             drawDigit(tensX, digitsY, tens);
             beep(1880, 40);
             pauseUnits(20);
@@ -160,6 +165,7 @@ void showTensAndOnes(int limit, int x0, int y0) {
     state.unitY = word(state.maxY / 12);
     const int last = limit - 1 > 0 ? limit - 1 : 0;
     drawDigit(onesX, digitsY, static_cast<char>('0' + last % 10));
-    if (last >= OnesPerTen) drawDigit(tensX, digitsY, static_cast<char>('0' + last / 10 % 10));
+    if (last >= OnesPerTen)
+        drawDigit(tensX, digitsY, static_cast<char>('0' + last / 10 % 10));
     pressSpaceBar(3);
 }

@@ -12,9 +12,9 @@
 #include "core/sign_in.h"
 #include "platform/pc.h"
 #include "toolkit/keys.h"
-#include "toolkit/word.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
@@ -96,10 +96,12 @@ int criticalErrorHandler(unsigned deviceWord) {
 void goodbyeBanner() {
     pc::textbackground(0);
     for (int i = 0; i < 3; ++i) pc::cputs(BlankLine);
-    if (state.colourMode == 1) pc::textcolor(14);  // yellow
+    if (state.colourMode == 1)
+        pc::textcolor(14);  // yellow
     pc::cputs("                         Goodbye from ");
     pc::cputs("Tallywhirl 1+2");
-    if (state.colourMode == 1) pc::textcolor(7);  // light grey
+    if (state.colourMode == 1)
+        pc::textcolor(7);  // light grey
     pc::cputs(BlankLine);
     pc::cputs("                         Version 1.2\r\n");
     pc::cputs("                         Thank you for playing. See you soon!\r\n");
@@ -110,7 +112,8 @@ void goodbyeBanner() {
 }
 
 void saveAndQuit() {
-    if (saveRecords()) pc::exit(NormalEndStatus);
+    if (saveRecords())
+        pc::exit(NormalEndStatus);
     // The window is already going away; the terminal is where a grown-up can still read why.
     reportSaveFailure(CannotUpdateText);
     pc::exit(SaveFailureStatus);

@@ -9,5 +9,6 @@ void exitQuestion();
 int criticalErrorHandler(unsigned deviceWord);
 // Leaves graphics for the text screen and writes the goodbye banner there.
 void goodbyeBanner();
-// Saves the records and ends the program: closing the window or a signal (status 0, or 2 when the save fails).
+// Saves the records and ends the program: closing the window or a signal (status 0, or 2 when the save
+// fails).
 void saveAndQuit();

@@ -7,15 +7,19 @@
 #include "platform/pc.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
-#include "toolkit/word.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
-void pauseBetweenTones() { pauseUnits(2); }
+void pauseBetweenTones() {
+    pauseUnits(2);
+}
 
 // The layout height of the menu screens: the screen less its bottom tenth, which holds the key line.
-int menuHeight() { return state.maxY - state.maxY / 10; }
+int menuHeight() {
+    return state.maxY - state.maxY / 10;
+}
 
 void drawKeyLine(const char* text) {
     setTextScale(3);

@@ -271,7 +271,8 @@ void runOptionsItem() {
 
 const MenuTable MainMenuItems = {{{'1', runCountingEntry}, {KeyOptions, runOptionsItem}}};
 const MenuTable OperationMenuItems = {{{'1', runAddItem}, {'2', runSubtractItem}, {'3', runMultiplyItem}}};
-const MenuTable MoreTimeFractionsMenuItems = {{{'1', runMoreOrLessItem}, {'2', runTellTimeItem}, {'3', runFractionsItem}}};
+const MenuTable MoreTimeFractionsMenuItems = {
+    {{'1', runMoreOrLessItem}, {'2', runTellTimeItem}, {'3', runFractionsItem}}};
 const MenuTable WordProblemMenuItems = {
     {{'1', runWordProblemsAddItem}, {'2', runWordProblemsSubtractItem}, {'3', runWordProblemsMultiplyItem}}};
 

@@ -14,12 +14,12 @@ struct SkillCategory {
     uint16_t attempted = 0;
 };
 
-constexpr int NameFieldBytes = 18;          // first and last name, NUL-terminated, at most 17 characters
+constexpr int NameFieldBytes = 18;  // first and last name, NUL-terminated, at most 17 characters
 constexpr int ProblemNameCount = 12;
 constexpr int ProblemNameBytes = 12;
 constexpr int EncouragingWordCount = 12;
 constexpr int EncouragingWordBytes = 20;
-constexpr int CategorySlotCount = 14;       // 0 to 8 tracked, 9 to 13 reserved
+constexpr int CategorySlotCount = 14;  // 0 to 8 tracked, 9 to 13 reserved
 constexpr int TrackedCategoryCount = 9;
 constexpr int StudentSlotCount = 3;
 constexpr int StudentRecordBytes = 508;
@@ -61,11 +61,11 @@ struct ProgramState {
     int16_t textWidthNumerator = 0;
     int16_t textHeightNumerator = 0;
     int16_t foregroundColour = 0;
-    int16_t colourMode = 0;          // 0 monochrome, 1 colour, 2 two-colour CGA
+    int16_t colourMode = 0;  // 0 monochrome, 1 colour, 2 two-colour CGA
     int16_t detectedColourMode = 0;
     int16_t graphDriver = 0;
     int16_t soundOn = 1;
-    double speedFactor = 100.0;      // milliseconds per speed unit
+    double speedFactor = 100.0;  // milliseconds per speed unit
     int16_t problemsPerSet = 4;
     int16_t setCorrect = 0;
     int16_t praiseStep = 0;

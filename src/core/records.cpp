@@ -39,8 +39,8 @@ const char* const ResetProblemNames[ProblemNameCount] = {
     "Susan", "Brian", "James", "Jacob", "Taryn", "Maya", "John", "Nicky", "Sarah", "Kristy", "Jessa", "Peter",
 };
 const char* const ResetEncouragingWords[EncouragingWordCount] = {
-    "Yes! Yes!",  "Zowie Bingo!", "Excellent !", "Very Good !",   "You got it!", "That's it!",
-    "All right!", "Good for you!", "Yes!",       "That's right!", "Terrific!",   "Cool !",
+    "Yes! Yes!",  "Zowie Bingo!",  "Excellent !", "Very Good !",   "You got it!", "That's it!",
+    "All right!", "Good for you!", "Yes!",        "That's right!", "Terrific!",   "Cool !",
 };
 
 void putWord(uint8_t* at, uint16_t value) {
@@ -48,7 +48,9 @@ void putWord(uint8_t* at, uint16_t value) {
     at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-uint16_t getWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | (at[1] << 8)); }
+uint16_t getWord(const uint8_t* at) {
+    return static_cast<uint16_t>(at[0] | (at[1] << 8));
+}
 
 void encodeRecord(const StudentRecord& record, uint8_t* at) {
     std::memcpy(at + FirstNameOffset, record.firstName, NameFieldBytes);
@@ -94,7 +96,8 @@ Translated translateFromFile(const std::vector<uint8_t>& file, uint8_t (&image)[
     size_t in = 0;
     int out = 0;
     while (out < RecordsImageBytes && in < file.size()) {
-        if (file[in] == CarriageReturn && in + 1 < file.size() && file[in + 1] == LineFeed) ++in;
+        if (file[in] == CarriageReturn && in + 1 < file.size() && file[in + 1] == LineFeed)
+            ++in;
         image[out++] = file[in++];
     }
     return Translated{out, in};
@@ -104,7 +107,8 @@ std::vector<uint8_t> translateToFile(const uint8_t (&image)[RecordsImageBytes]) 
     std::vector<uint8_t> file;
     file.reserve(MaximumFileBytesRead);
     for (uint8_t byte : image) {
-        if (byte == LineFeed) file.push_back(CarriageReturn);
+        if (byte == LineFeed)
+            file.push_back(CarriageReturn);
         file.push_back(byte);
     }
     return file;
@@ -119,7 +123,8 @@ void traceRecords(const char* op, bool ok) {
 void copyText(char* field, int width, const char* text) {
     // Bytes after the NUL are left as they were.
     size_t length = std::strlen(text);
-    if (length > static_cast<size_t>(width - 1)) length = static_cast<size_t>(width - 1);
+    if (length > static_cast<size_t>(width - 1))
+        length = static_cast<size_t>(width - 1);
     std::memcpy(field, text, length);
     field[length] = '\0';
 }
@@ -127,7 +132,8 @@ void copyText(char* field, int width, const char* text) {
 void resetRecord(StudentRecord& record) {
     copyText(record.firstName, NameFieldBytes, "");
     copyText(record.lastName, NameFieldBytes, "");
-    for (int i = 0; i < ProblemNameCount; ++i) copyText(record.problemNames[i], ProblemNameBytes, ResetProblemNames[i]);
+    for (int i = 0; i < ProblemNameCount; ++i)
+        copyText(record.problemNames[i], ProblemNameBytes, ResetProblemNames[i]);
     for (int i = 0; i < EncouragingWordCount; ++i) {
         copyText(record.encouragingWords[i], EncouragingWordBytes, ResetEncouragingWords[i]);
     }
@@ -278,18 +284,22 @@ int keepBackup(const std::string& recordsFile, const std::string& backupFile) {
 
 }  // namespace
 
-const char* recordsPath() { return recordsFilePath.c_str(); }
+const char* recordsPath() {
+    return recordsFilePath.c_str();
+}
 
 void setRecordsPath(const char* path) {
     recordsFilePath = (path == nullptr || *path == '\0') ? DefaultRecordsPath : path;
 }
 
 void encodeRecords(const StudentRecord (&records)[StudentSlotCount], uint8_t (&image)[RecordsImageBytes]) {
-    for (int slot = 0; slot < StudentSlotCount; ++slot) encodeRecord(records[slot], image + slot * StudentRecordBytes);
+    for (int slot = 0; slot < StudentSlotCount; ++slot)
+        encodeRecord(records[slot], image + slot * StudentRecordBytes);
 }
 
 void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&records)[StudentSlotCount]) {
-    for (int slot = 0; slot < StudentSlotCount; ++slot) decodeRecord(image + slot * StudentRecordBytes, records[slot]);
+    for (int slot = 0; slot < StudentSlotCount; ++slot)
+        decodeRecord(image + slot * StudentRecordBytes, records[slot]);
 }
 
 bool loadRecords() {
@@ -314,7 +324,8 @@ bool loadRecords() {
 
 bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]) {
     std::vector<uint8_t> file;
-    if (pc::files::readFile(path, MaximumFileBytesRead, file) != pc::files::FileResult::Ok) return false;
+    if (pc::files::readFile(path, MaximumFileBytesRead, file) != pc::files::FileResult::Ok)
+        return false;
     translateFromFile(file, image);
     return true;
 }
@@ -353,20 +364,25 @@ bool saveRecords() {
         lastFailure.readOnly = result == pc::files::FileResult::ReadOnly;
     }
     traceRecords("save", ok);
-    if (ok && pc::files::lastInPlaceReason() != 0) reportInPlaceSave(pc::files::lastInPlaceReason());
+    if (ok && pc::files::lastInPlaceReason() != 0)
+        reportInPlaceSave(pc::files::lastInPlaceReason());
     return ok;
 }
 
-RecordsFailure lastRecordsFailure() { return lastFailure; }
+RecordsFailure lastRecordsFailure() {
+    return lastFailure;
+}
 
 void resetStudentRecord(int slot) {
-    if (slot < 0 || slot >= StudentSlotCount) return;
+    if (slot < 0 || slot >= StudentSlotCount)
+        return;
     resetRecord(state.records[slot]);
 }
 
 const char* writeNewRecordsFileIfMissing(const char* path) {
-    struct stat info{};
-    if (path != nullptr && ::lstat(path, &info) == 0) return nullptr;
+    struct stat info {};
+    if (path != nullptr && ::lstat(path, &info) == 0)
+        return nullptr;
     const char* message = writeNewRecordsFile(path);
     // Made by someone else meanwhile: just as good.
     return pc::files::lastError() == EEXIST ? nullptr : message;
@@ -374,7 +390,8 @@ const char* writeNewRecordsFileIfMissing(const char* path) {
 
 const char* writeNewRecordsFile(const char* path) {
     static char message[512] = {};
-    if (path == nullptr || *path == '\0') return "No file name given for the new records file.";
+    if (path == nullptr || *path == '\0')
+        return "No file name given for the new records file.";
     StudentRecord records[StudentSlotCount];
     for (StudentRecord& record : records) resetRecord(record);
     uint8_t image[RecordsImageBytes];

@@ -22,7 +22,8 @@ constexpr double PraisePauseUnits = 40;
 void praise() {
     char message[sizeof "Very good, " + NameFieldBytes] = "Very good, ";
     size_t prefix = std::strlen(message);
-    copyField(message + prefix, static_cast<int>(sizeof message - prefix), state.studentFirst, NameFieldBytes);
+    copyField(message + prefix, static_cast<int>(sizeof message - prefix), state.studentFirst,
+              NameFieldBytes);
 
     pc::srand(static_cast<unsigned>(pc::time()));
     state.unitX = word(state.maxX / 10);
@@ -49,15 +50,18 @@ void praise() {
 
 void scoreProblemSet(int category) {
     // Only the fourteen slots of a record exist; anything else is a caller's fault, not a record.
-    if (category < 0 || category >= CategorySlotCount) return;
+    if (category < 0 || category >= CategorySlotCount)
+        return;
     // problemsPerSet is 4 for the whole run; a zero must not stop the program.
-    int16_t percent = state.problemsPerSet == 0 ? int16_t{0} : word(word(state.setCorrect * 100) / state.problemsPerSet);
+    int16_t percent =
+        state.problemsPerSet == 0 ? int16_t{0} : word(word(state.setCorrect * 100) / state.problemsPerSet);
 
     SkillCategory& counts = currentRecord().categories[category];
     counts.correct = static_cast<uint16_t>(counts.correct + state.setCorrect);
     counts.attempted = static_cast<uint16_t>(counts.attempted + state.problemsPerSet);
     state.lastSetPercent = percent;
-    if (percent < PassPercent) return;
+    if (percent < PassPercent)
+        return;
 
     counts.level = static_cast<uint16_t>(counts.level + 1);
     praise();

@@ -5,9 +5,9 @@
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "toolkit/keys.h"
-#include "toolkit/word.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ void setSignInUnits() {
     state.unitY = state.maxY / 10;
 }
 
-bool slotFree(int slot) { return state.records[slot].firstName[0] == '\0'; }
+bool slotFree(int slot) {
+    return state.records[slot].firstName[0] == '\0';
+}
 
 int firstFreeSlot() {
     for (int slot = 0; slot < StudentSlotCount; ++slot) {
@@ -238,7 +240,8 @@ void enterNewStudent() {
         pc::settextjustify(pc::CenterText, pc::VCenterText);
         setTextScale(3);
         char confirmation[MessageBytes];
-        std::snprintf(confirmation, sizeof confirmation, "The name %s %s", state.studentFirst, state.studentLast);
+        std::snprintf(confirmation, sizeof confirmation, "The name %s %s", state.studentFirst,
+                      state.studentLast);
         pc::outtextxy(unitX, unitY * 8 - unitY / 4, confirmation);
         pc::outtextxy(unitX, unitY * 9, "will be used in the program. Are you sure? y/n");
         if (readYesNo()) {

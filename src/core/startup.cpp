@@ -35,17 +35,14 @@ struct AdapterSettings {
 // more) and the width numerator the pixel width (10 for the 720-pixel Hercules screen, 9 for 640).
 // Layout on the 1024 x 768 adapter uses only its left 640 columns.
 constexpr AdapterSettings AdapterTable[] = {
-    {pc::Cga, 15, 2, -1, 9, 6},
-    {pc::Ega, 63, 1, 639, 9, 10},
-    {pc::EgaMono, 63, -1, 639, 9, 10},
-    {pc::Ibm8514, 63, 1, 639, 9, 13},
-    {pc::HercMono, 1, -1, -1, 10, 10},
-    {pc::Vga, 63, 1, 639, 9, 13},
+    {pc::Cga, 15, 2, -1, 9, 6},       {pc::Ega, 63, 1, 639, 9, 10},      {pc::EgaMono, 63, -1, 639, 9, 10},
+    {pc::Ibm8514, 63, 1, 639, 9, 13}, {pc::HercMono, 1, -1, -1, 10, 10}, {pc::Vga, 63, 1, 639, 9, 13},
 };
 
 const AdapterSettings* findAdapterSettings(int driver) {
     for (const AdapterSettings& row : AdapterTable) {
-        if (row.driver == driver) return &row;
+        if (row.driver == driver)
+            return &row;
     }
     return nullptr;
 }
@@ -60,9 +57,11 @@ int startupForegroundColour(int driver) {
 void setupGraphics() {
     const int drivers[] = {pc::Cga, pc::HercMono, pc::Ega, pc::Ibm8514};
     for (int driver : drivers) {
-        if (pc::registerbgidriver(driver) < 0) pc::exit(StartupFailureStatus);
+        if (pc::registerbgidriver(driver) < 0)
+            pc::exit(StartupFailureStatus);
     }
-    if (pc::registerbgifont(pc::TriplexFont) < 0) pc::exit(StartupFailureStatus);
+    if (pc::registerbgifont(pc::TriplexFont) < 0)
+        pc::exit(StartupFailureStatus);
 
     int driver = pc::Detect;
     int mode = 0;
@@ -84,8 +83,10 @@ void setupGraphics() {
         pc::exit(StartupFailureStatus);
     }
     state.foregroundColour = word(row->foregroundColour);
-    if (row->colourMode >= 0) state.colourMode = word(row->colourMode);
-    if (row->maxXOverride >= 0) state.maxX = word(row->maxXOverride);
+    if (row->colourMode >= 0)
+        state.colourMode = word(row->colourMode);
+    if (row->maxXOverride >= 0)
+        state.maxX = word(row->maxXOverride);
     state.textWidthNumerator = word(row->textWidthNumerator);
     state.textHeightNumerator = word(row->textHeightNumerator);
 }

@@ -5,8 +5,8 @@
 #include "core/program_state.h"
 #include "platform/pc.h"
 #include "toolkit/layout.h"
-#include "toolkit/word.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
@@ -22,10 +22,16 @@ const char* const LogoShortText = "fun";
 const char* const LogoMark = "*";
 
 // A pause of one speed unit.
-void pauseOneUnit() { pauseUnits(1); }
+void pauseOneUnit() {
+    pauseUnits(1);
+}
 
-int16_t maxX() { return state.maxX; }
-int16_t maxY() { return state.maxY; }
+int16_t maxX() {
+    return state.maxX;
+}
+int16_t maxY() {
+    return state.maxY;
+}
 
 // The black logo on a solid block in foregroundColour (units as drawLogo leaves them).
 void drawLogoBlock() {
@@ -76,7 +82,8 @@ void drawRandomGlyphs() {
         pauseOneUnit();
 
         pc::setfillstyle(pc::SolidFill, state.foregroundColour);
-        if (i == 4) drawLogoBlock();
+        if (i == 4)
+            drawLogoBlock();
     }
 }
 
@@ -179,7 +186,8 @@ void drawLogo(int colour) {
     pc::outtextxy(unitX * 2 - unitX / 16, unitY * 2 - unitY / 2, LogoSmallLetters[0]);
     pc::outtextxy(unitX * 3 - unitX / 3 + unitX / 20, unitY * 2 - unitY / 5, LogoSmallLetters[1]);
 
-    if (colour == 0) pc::setcolor(state.foregroundColour);
+    if (colour == 0)
+        pc::setcolor(state.foregroundColour);
 }
 
 void showTitleScreen() {

@@ -13,7 +13,9 @@ namespace pc {
 namespace {
 
 // 10000 * 4H / 3W, rounded to the nearest.
-constexpr int aspectFor(int width, int height) { return (40000 * height + 3 * width / 2) / (3 * width); }
+constexpr int aspectFor(int width, int height) {
+    return (40000 * height + 3 * width / 2) / (3 * width);
+}
 
 constexpr Adapter makeAdapter(const char* name, int driver, int mode, int width, int height, int colours,
                               bool initFails = false) {
@@ -53,9 +55,11 @@ static_assert(aspectFor(640, 480) == 10000, "VGA pixels are square");
 }  // namespace
 
 const Adapter* findAdapter(const char* name) {
-    if (name == nullptr) return nullptr;
+    if (name == nullptr)
+        return nullptr;
     for (const Adapter& a : Adapters) {
-        if (std::strcmp(a.name, name) == 0) return &a;
+        if (std::strcmp(a.name, name) == 0)
+            return &a;
     }
     return nullptr;
 }

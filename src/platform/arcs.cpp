@@ -33,7 +33,8 @@ constexpr double Pi = 3.14159265358979323846;
 // Angles above 360 count modulo 360, but 360 itself stays (0 to 360 is a full circle). Negative
 // angles count back from 360.
 int normaliseAngle(int degrees) {
-    if (degrees > 360) return degrees % 360;
+    if (degrees > 360)
+        return degrees % 360;
     if (degrees < 0) {
         const int a = degrees % 360;
         return a < 0 ? a + 360 : a;
@@ -43,7 +44,9 @@ int normaliseAngle(int degrees) {
 
 // Rounds to the nearest, halves away from zero, treating values within floating-point noise of a
 // half as that half (so sin 30 degrees times 101 gives 51, as the exact value would).
-int roundNearest(double v) { return v >= 0 ? int(v + (0.5 + 1e-9)) : -int(-v + (0.5 + 1e-9)); }
+int roundNearest(double v) {
+    return v >= 0 ? int(v + (0.5 + 1e-9)) : -int(-v + (0.5 + 1e-9));
+}
 
 struct Point {
     int x = 0;
@@ -133,8 +136,9 @@ const CurvePoints& curvePoints(int rx, int ry) {
     if (kept.size() < Kept) {
         slot = &kept.emplace_back();
     } else {
-        slot = &*std::min_element(kept.begin(), kept.end(),
-                                  [](const CurvePoints& a, const CurvePoints& b) { return a.lastUse < b.lastUse; });
+        slot = &*std::min_element(kept.begin(), kept.end(), [](const CurvePoints& a, const CurvePoints& b) {
+            return a.lastUse < b.lastUse;
+        });
     }
     const AngleGrid& grid = gridFor(rx, ry);
     slot->rx = rx;
@@ -148,7 +152,8 @@ const CurvePoints& curvePoints(int rx, int ry) {
     for (size_t i = 0; i < n; ++i) {
         const Point& p = slot->points[i];
         const Point& before = slot->points[(i + n - 1) % n];
-        if (p.x != before.x || p.y != before.y) slot->changes.push_back(uint32_t(i));
+        if (p.x != before.x || p.y != before.y)
+            slot->changes.push_back(uint32_t(i));
     }
     return *slot;
 }
@@ -161,7 +166,8 @@ bool touchesScreen(int cx, int cy, int rx, int ry) {
 
 // The curve from startDeg to endDeg (endDeg >= startDeg) in the current colour and thickness.
 void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
-    if (!touchesScreen(cx, cy, rx, ry)) return;
+    if (!touchesScreen(cx, cy, rx, ry))
+        return;
     const GraphicsState& g = machine().graphics;
     const uint8_t colour = raster::physicalColour(g.colour);
     const bool thick = g.lineThickness == ThickWidth;
@@ -226,10 +232,13 @@ struct Span {
 Span halfRow(double a, double b) {
     constexpr int Far = 1 << 30;
     constexpr double Noise = 1e-7;
-    if (std::fabs(a) < 1e-12) return b >= -Noise ? Span{-Far, Far} : Span{};
+    if (std::fabs(a) < 1e-12)
+        return b >= -Noise ? Span{-Far, Far} : Span{};
     const double edge = -b / a;
-    if (edge > Far) return a > 0 ? Span{} : Span{-Far, Far};
-    if (edge < -Far) return a > 0 ? Span{-Far, Far} : Span{};
+    if (edge > Far)
+        return a > 0 ? Span{} : Span{-Far, Far};
+    if (edge < -Far)
+        return a > 0 ? Span{-Far, Far} : Span{};
     return a > 0 ? Span{int(std::ceil(edge - Noise)), Far} : Span{-Far, int(std::floor(edge + Noise))};
 }
 
@@ -238,7 +247,8 @@ Span halfRow(double a, double b) {
 void fillSector(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
     const Framebuffer& f = machine().frame;
     const int span = endDeg - startDeg;
-    if (span <= 0 || !touchesScreen(cx, cy, rx, ry)) return;
+    if (span <= 0 || !touchesScreen(cx, cy, rx, ry))
+        return;
     const bool full = span >= 360;
     const bool wide = span > 180;
     const double cs = std::cos(startDeg * Pi / 180.0), ss = std::sin(startDeg * Pi / 180.0);
@@ -255,7 +265,8 @@ void fillSector(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
         }
         const int xFrom = std::max(-w, -cx);
         const int xTo = std::min(w, f.width - 1 - cx);
-        if (xFrom > xTo) continue;
+        if (xFrom > xTo)
+            continue;
         if (full) {
             kernel::fillSpan(cx + xFrom, cx + xTo, cy + dy);
             continue;
@@ -269,14 +280,17 @@ void fillSector(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
         const Span beforeEnd = row.meet(halfRow(se * yScale, -ce * v));
         if (!wide) {
             const Span both = afterStart.meet(beforeEnd);
-            if (!both.empty()) kernel::fillSpan(cx + both.lo, cx + both.hi, cy + dy);
+            if (!both.empty())
+                kernel::fillSpan(cx + both.lo, cx + both.hi, cy + dy);
         } else if (!afterStart.empty() && !beforeEnd.empty() && afterStart.lo <= beforeEnd.hi + 1 &&
                    beforeEnd.lo <= afterStart.hi + 1) {
-            kernel::fillSpan(cx + std::min(afterStart.lo, beforeEnd.lo), cx + std::max(afterStart.hi, beforeEnd.hi),
-                             cy + dy);
+            kernel::fillSpan(cx + std::min(afterStart.lo, beforeEnd.lo),
+                             cx + std::max(afterStart.hi, beforeEnd.hi), cy + dy);
         } else {
-            if (!afterStart.empty()) kernel::fillSpan(cx + afterStart.lo, cx + afterStart.hi, cy + dy);
-            if (!beforeEnd.empty()) kernel::fillSpan(cx + beforeEnd.lo, cx + beforeEnd.hi, cy + dy);
+            if (!afterStart.empty())
+                kernel::fillSpan(cx + afterStart.lo, cx + afterStart.hi, cy + dy);
+            if (!beforeEnd.empty())
+                kernel::fillSpan(cx + beforeEnd.lo, cx + beforeEnd.hi, cy + dy);
         }
     }
 }
@@ -284,16 +298,20 @@ void fillSector(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
 }  // namespace
 
 void circle(int x, int y, int radius) {
-    if (drawable(x, y, radius)) drawCurve(x, y, radius, kernel::verticalRadius(radius), 0, 360);
+    if (drawable(x, y, radius))
+        drawCurve(x, y, radius, kernel::verticalRadius(radius), 0, 360);
     frameChanged();
 }
 
 void arc(int x, int y, int startAngle, int endAngle, int radius) {
     int s = normaliseAngle(startAngle);
     int e = normaliseAngle(endAngle);
-    if (e < s) e += 360;  // goes on across 0 degrees
-    if (radius < 0) radius = 0;
-    if (!drawable(x, y, radius)) return;
+    if (e < s)
+        e += 360;  // goes on across 0 degrees
+    if (radius < 0)
+        radius = 0;
+    if (!drawable(x, y, radius))
+        return;
     const int ry = kernel::verticalRadius(radius);
     drawCurve(x, y, radius, ry, s, e);
     recordArc(x, y, radius, ry, s, e);
@@ -301,7 +319,8 @@ void arc(int x, int y, int startAngle, int endAngle, int radius) {
 }
 
 void getarccoords(ArcCoords* coords) {
-    if (coords != nullptr) *coords = machine().graphics.lastArc;
+    if (coords != nullptr)
+        *coords = machine().graphics.lastArc;
 }
 
 void pieslice(int x, int y, int startAngle, int endAngle, int radius) {
@@ -309,9 +328,12 @@ void pieslice(int x, int y, int startAngle, int endAngle, int radius) {
     int e = normaliseAngle(endAngle);
     // A start above the end gives the sector between them that leaves out 0 degrees; getarccoords
     // then reports the sector as drawn, from the lower angle to the higher.
-    if (s > e) std::swap(s, e);
-    if (radius < 0) radius = 0;
-    if (!drawable(x, y, radius)) return;
+    if (s > e)
+        std::swap(s, e);
+    if (radius < 0)
+        radius = 0;
+    if (!drawable(x, y, radius))
+        return;
     const int ry = kernel::verticalRadius(radius);
     fillSector(x, y, radius, ry, s, e);
     drawCurve(x, y, radius, ry, s, e);

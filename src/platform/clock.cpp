@@ -19,7 +19,8 @@ int64_t nowMs() {
 
 void waitUntilMs(int64_t ms) {
     const Host* host = machine().host;
-    if (host == nullptr || host->waitUntil == nullptr) return;
+    if (host == nullptr || host->waitUntil == nullptr)
+        return;
     host->waitUntil(ms);
 }
 
@@ -35,21 +36,26 @@ void setSpeaker(int hertz) {
     } else {
         trace::event("nosound");
     }
-    if (m.host != nullptr && m.host->speaker != nullptr) m.host->speaker(now, hertz);
+    if (m.host != nullptr && m.host->speaker != nullptr)
+        m.host->speaker(now, hertz);
 }
 
 }  // namespace
 
-long clock() { return static_cast<long>(nowMs() * TicksPer10s / 10000); }
+long clock() {
+    return static_cast<long>(nowMs() * TicksPer10s / 10000);
+}
 
 void waitForTick(long tick) {
-    if (clock() >= tick) return;
+    if (clock() >= tick)
+        return;
     // The first millisecond at which clock() reads the tick.
     waitUntilMs((static_cast<int64_t>(tick) * 10000 + TicksPer10s - 1) / TicksPer10s);
 }
 
 void delay(unsigned milliseconds) {
-    if (milliseconds == 0) return;
+    if (milliseconds == 0)
+        return;
     waitUntilMs(nowMs() + milliseconds);
 }
 
@@ -62,10 +68,13 @@ long time() {
 
 void sound(unsigned hertz) {
     // The timer divisor is 16 bits, so the lowest tone it can make is 1193182 / 65535 = 18.2 Hz.
-    if (hertz <= 18) return;
+    if (hertz <= 18)
+        return;
     setSpeaker(hertz > INT_MAX ? INT_MAX : static_cast<int>(hertz));
 }
 
-void nosound() { setSpeaker(0); }
+void nosound() {
+    setSpeaker(0);
+}
 
 }  // namespace pc

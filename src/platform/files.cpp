@@ -21,34 +21,58 @@ constexpr int MaximumInterrupts = 1000;
 // Room left in a file name for the temporary suffix (NAME_MAX is 255 on the usual file systems).
 constexpr size_t MaximumTempBaseLength = 200;
 
-int systemOpenTemp(char* pathTemplate) { return ::mkostemp(pathTemplate, O_CLOEXEC); }
+int systemOpenTemp(char* pathTemplate) {
+    return ::mkostemp(pathTemplate, O_CLOEXEC);
+}
 
 int systemOpenRead(const char* path) {
     // Non-blocking, so a FIFO or device under the name cannot hang start-up; regular files ignore it.
     return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
-int systemOpenWrite(const char* path) { return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }
-int systemTruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
-ssize_t systemRead(int fd, void* data, size_t bytes) { return ::read(fd, data, bytes); }
-ssize_t systemWrite(int fd, const void* data, size_t bytes) { return ::write(fd, data, bytes); }
-int systemSetMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
-int systemFsync(int fd) { return ::fsync(fd); }
-int systemClose(int fd) { return ::close(fd); }
-int systemRename(const char* from, const char* to) { return ::rename(from, to); }
-int systemLink(const char* from, const char* to) { return ::link(from, to); }
-int systemUnlink(const char* path) { return ::unlink(path); }
+int systemOpenWrite(const char* path) {
+    return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+int systemTruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+ssize_t systemRead(int fd, void* data, size_t bytes) {
+    return ::read(fd, data, bytes);
+}
+ssize_t systemWrite(int fd, const void* data, size_t bytes) {
+    return ::write(fd, data, bytes);
+}
+int systemSetMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+int systemFsync(int fd) {
+    return ::fsync(fd);
+}
+int systemClose(int fd) {
+    return ::close(fd);
+}
+int systemRename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int systemLink(const char* from, const char* to) {
+    return ::link(from, to);
+}
+int systemUnlink(const char* path) {
+    return ::unlink(path);
+}
 
 int systemFsyncDirectory(const char* directory) {
     int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0)
+        return -1;
     int result = 0;
     int interrupts = 0;
     while ((result = ::fsync(fd)) < 0 && errno == EINTR && ++interrupts < MaximumInterrupts) {
     }
     // File systems that cannot flush a directory say so with EINVAL; their entries are then as safe
     // as they will get.
-    if (result < 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
+    if (result < 0 && (errno == EINVAL || errno == ENOTSUP))
+        result = 0;
     int saved = errno;
     ::close(fd);
     errno = saved;
@@ -56,20 +80,23 @@ int systemFsyncDirectory(const char* directory) {
 }
 
 const FileOps SystemOps{
-    systemOpenTemp, systemOpenRead, systemOpenWrite, systemTruncate, systemRead,   systemWrite,
-    systemSetMode,  systemFsync,    systemClose,     systemRename,   systemLink,   systemUnlink,
-    systemFsyncDirectory,
+    systemOpenTemp, systemOpenRead, systemOpenWrite,      systemTruncate, systemRead,
+    systemWrite,    systemSetMode,  systemFsync,          systemClose,    systemRename,
+    systemLink,     systemUnlink,   systemFsyncDirectory,
 };
 
 FileOps currentOps = SystemOps;
 int lastErrorCode = 0;
 int lastInPlaceCode = 0;
 
-bool isDeviceError(int code) { return code == EIO || code == ENOSPC || code == EROFS || code == EDQUOT; }
+bool isDeviceError(int code) {
+    return code == EIO || code == ENOSPC || code == EROFS || code == EDQUOT;
+}
 
 // Reports a device error to the critical-error handler; true when the operation should be repeated.
 bool retryAfter(int code, int retriesSoFar) {
-    if (!isDeviceError(code)) return false;
+    if (!isDeviceError(code))
+        return false;
     int answer = pc::raiseHardError(DeviceErrorWord);
     return answer == pc::HardRetry && retriesSoFar < MaximumHardRetries;
 }
@@ -83,13 +110,16 @@ Error writeAll(int fd, const uint8_t* data, size_t bytes) {
     while (done < bytes) {
         ssize_t n = currentOps.write(fd, data + done, bytes - done);
         if (n < 0) {
-            if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+            if (errno == EINTR && ++interrupts < MaximumInterrupts)
+                continue;
             return errno != 0 ? errno : EIO;
         }
         // A write that makes no progress would be repeated for ever; a regular file only does that
         // when the device has no room.
-        if (n == 0) return ENOSPC;
-        if (static_cast<size_t>(n) > bytes - done) return EIO;
+        if (n == 0)
+            return ENOSPC;
+        if (static_cast<size_t>(n) > bytes - done)
+            return EIO;
         interrupts = 0;
         done += static_cast<size_t>(n);
     }
@@ -99,7 +129,8 @@ Error writeAll(int fd, const uint8_t* data, size_t bytes) {
 Error flush(int fd) {
     int interrupts = 0;
     while (currentOps.fsync(fd) < 0) {
-        if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        if (errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
         return errno != 0 ? errno : EIO;
     }
     return 0;
@@ -108,23 +139,25 @@ Error flush(int fd) {
 Error closeChecked(int fd) {
     // Linux releases the descriptor even when close is interrupted, so it is never repeated; the data
     // was flushed before, so an interruption loses nothing.
-    if (currentOps.close(fd) < 0 && errno != EINTR) return errno != 0 ? errno : EIO;
+    if (currentOps.close(fd) < 0 && errno != EINTR)
+        return errno != 0 ? errno : EIO;
     return 0;
 }
 
 Error flushDirectory(const std::string& directory) {
     int interrupts = 0;
     while (currentOps.fsyncDirectory(directory.c_str()) < 0) {
-        if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+        if (errno == EINTR && ++interrupts < MaximumInterrupts)
+            continue;
         return errno != 0 ? errno : EIO;
     }
     return 0;
 }
 
 struct Target {
-    std::string path;        // the name the content ends up under
-    std::string directory;   // where it and the temporary file live
-    std::string tempPattern; // mkstemp template in that directory
+    std::string path;         // the name the content ends up under
+    std::string directory;    // where it and the temporary file live
+    std::string tempPattern;  // mkstemp template in that directory
     mode_t mode = 0644;
     bool existingRegularFile = false;
     bool readOnly = false;  // an existing file without write permission
@@ -141,7 +174,7 @@ Target targetFor(const char* path, WriteMode mode) {
     target.path = path;
     // Saving through a symbolic link replaces the file it points to, as writing in place always did,
     // not the link itself.
-    struct stat linkInfo{};
+    struct stat linkInfo {};
     if (mode == WriteMode::Replace && ::lstat(path, &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         if (char* resolved = ::realpath(path, nullptr)) {
             target.path = resolved;
@@ -157,13 +190,14 @@ Target targetFor(const char* path, WriteMode mode) {
                                                   : target.path.substr(0, slash);
     std::string base = target.path.substr(baseStart, MaximumTempBaseLength);
     std::string pattern = target.directory;
-    if (slash != 0) pattern.push_back('/');
+    if (slash != 0)
+        pattern.push_back('/');
     pattern.push_back('.');
     pattern.append(base);
     pattern.append(".XXXXXX");
     target.tempPattern = std::move(pattern);
 
-    struct stat info{};
+    struct stat info {};
     if (mode == WriteMode::Replace && ::stat(target.path.c_str(), &info) == 0) {
         target.mode = info.st_mode & 07777;
         target.existingRegularFile = S_ISREG(info.st_mode);
@@ -180,7 +214,8 @@ Target targetFor(const char* path, WriteMode mode) {
 
 void removeTemp(int fd, const std::string& tempPath) {
     int saved = errno;
-    if (fd >= 0) currentOps.close(fd);
+    if (fd >= 0)
+        currentOps.close(fd);
     currentOps.unlink(tempPath.c_str());
     errno = saved;
 }
@@ -199,9 +234,12 @@ Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMo
     }
 
     Error error = 0;
-    if (currentOps.setMode(fd, target.mode) < 0) error = errno != 0 ? errno : EIO;
-    if (error == 0) error = writeAll(fd, data, bytes);
-    if (error == 0) error = flush(fd);
+    if (currentOps.setMode(fd, target.mode) < 0)
+        error = errno != 0 ? errno : EIO;
+    if (error == 0)
+        error = writeAll(fd, data, bytes);
+    if (error == 0)
+        error = flush(fd);
     if (error != 0) {
         removeTemp(fd, tempPath);
         return error;
@@ -237,8 +275,10 @@ Error checkContent(const std::string& path, const uint8_t* data, size_t bytes) {
     const FileResult read = readFile(path.c_str(), bytes + 1, back);
     const int readError = lastErrorCode;
     lastErrorCode = saved;
-    if (read != FileResult::Ok) return readError != 0 ? readError : EIO;
-    if (back.size() != bytes || (bytes > 0 && std::memcmp(back.data(), data, bytes) != 0)) return EIO;
+    if (read != FileResult::Ok)
+        return readError != 0 ? readError : EIO;
+    if (back.size() != bytes || (bytes > 0 && std::memcmp(back.data(), data, bytes) != 0))
+        return EIO;
     return 0;
 }
 
@@ -246,12 +286,14 @@ Error checkContent(const std::string& path, const uint8_t* data, size_t bytes) {
 // new length, flushed and read back. Not crash-safe, which is why it is only the fallback.
 Error writeInPlace(const Target& target, const uint8_t* data, size_t bytes) {
     int fd = currentOps.openWrite(target.path.c_str());
-    if (fd < 0) return errno != 0 ? errno : EIO;
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
     Error error = writeAll(fd, data, bytes);
     if (error == 0 && currentOps.truncate(fd, static_cast<off_t>(bytes)) < 0) {
         error = errno != 0 ? errno : EIO;
     }
-    if (error == 0) error = flush(fd);
+    if (error == 0)
+        error = flush(fd);
     if (error != 0) {
         const int saved = errno;
         currentOps.close(fd);
@@ -259,18 +301,29 @@ Error writeInPlace(const Target& target, const uint8_t* data, size_t bytes) {
         return error;
     }
     error = closeChecked(fd);
-    if (error == 0) error = checkContent(target.path, data, bytes);
+    if (error == 0)
+        error = checkContent(target.path, data, bytes);
     return error;
 }
 
-bool refusesNewFiles(int code) { return code == EACCES || code == EPERM; }
+bool refusesNewFiles(int code) {
+    return code == EACCES || code == EPERM;
+}
 
 }  // namespace
 
-const FileOps& systemFileOps() { return SystemOps; }
-FileOps& fileOps() { return currentOps; }
-int lastError() { return lastErrorCode; }
-int lastInPlaceReason() { return lastInPlaceCode; }
+const FileOps& systemFileOps() {
+    return SystemOps;
+}
+FileOps& fileOps() {
+    return currentOps;
+}
+int lastError() {
+    return lastErrorCode;
+}
+int lastInPlaceReason() {
+    return lastInPlaceCode;
+}
 
 FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>& data) {
     data.clear();
@@ -284,7 +337,8 @@ FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>&
         int fd = currentOps.openRead(path);
         if (fd < 0) {
             Error error = errno != 0 ? errno : EIO;
-            if (retryAfter(error, retries)) continue;
+            if (retryAfter(error, retries))
+                continue;
             lastErrorCode = error;
             return FileResult::Missing;
         }
@@ -295,11 +349,13 @@ FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>&
         while (done < maximumBytes) {
             ssize_t n = currentOps.read(fd, data.data() + done, maximumBytes - done);
             if (n < 0) {
-                if (errno == EINTR && ++interrupts < MaximumInterrupts) continue;
+                if (errno == EINTR && ++interrupts < MaximumInterrupts)
+                    continue;
                 error = errno != 0 ? errno : EIO;
                 break;
             }
-            if (n == 0) break;
+            if (n == 0)
+                break;
             if (static_cast<size_t>(n) > maximumBytes - done) {
                 error = EIO;
                 break;
@@ -310,7 +366,8 @@ FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>&
         currentOps.close(fd);  // nothing was written, so closing cannot lose anything
         if (error != 0) {
             data.clear();
-            if (retryAfter(error, retries)) continue;
+            if (retryAfter(error, retries))
+                continue;
             lastErrorCode = error;
             return FileResult::Failed;
         }
@@ -334,7 +391,8 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
     for (int retries = 0;; ++retries) {
         bool tempRefused = false;
         Error error = writeOnce(target, data, bytes, mode, tempRefused);
-        if (error == 0) break;
+        if (error == 0)
+            break;
         const bool inPlaceFallback =
             tempRefused && refusesNewFiles(error) && mode == WriteMode::Replace && target.existingRegularFile;
         if (inPlaceFallback) {
@@ -344,7 +402,8 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
                     lastInPlaceCode = error;
                     return FileResult::Ok;
                 }
-                if (retryAfter(inPlace, inPlaceRetries)) continue;
+                if (retryAfter(inPlace, inPlaceRetries))
+                    continue;
                 lastErrorCode = inPlace;
                 return FileResult::Failed;
             }
@@ -353,15 +412,18 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
             lastErrorCode = error;
             return FileResult::Exists;
         }
-        if (retryAfter(error, retries)) continue;
+        if (retryAfter(error, retries))
+            continue;
         lastErrorCode = error;
         return FileResult::Failed;
     }
     // The new content is in place; only its directory entry may still be in the cache.
     for (int retries = 0;; ++retries) {
         Error error = flushDirectory(target.directory);
-        if (error == 0) return FileResult::Ok;
-        if (retryAfter(error, retries)) continue;
+        if (error == 0)
+            return FileResult::Ok;
+        if (retryAfter(error, retries))
+            continue;
         lastErrorCode = error;
         return FileResult::Failed;
     }

@@ -53,16 +53,20 @@ PreparedFill prepared;
 }  // namespace
 
 const uint8_t* fillPatternRows(int pattern) {
-    if (pattern == UserFill) return machine().graphics.userFill;
-    if (pattern < 0 || pattern >= UserFill) pattern = SolidFill;
+    if (pattern == UserFill)
+        return machine().graphics.userFill;
+    if (pattern < 0 || pattern >= UserFill)
+        pattern = SolidFill;
     return FillPatterns[pattern].data();
 }
 
 void prepareFill(int xmin, int xmax) {
     const GraphicsState& g = machine().graphics;
     const Framebuffer& f = machine().frame;
-    if (xmin < 0) xmin = 0;
-    if (xmax >= f.width) xmax = f.width - 1;
+    if (xmin < 0)
+        xmin = 0;
+    if (xmax >= f.width)
+        xmax = f.width - 1;
     prepared.xmin = xmin;
     prepared.xmax = xmax;
     const uint8_t colour = raster::physicalColour(g.fillColour);
@@ -79,29 +83,39 @@ void prepareFill(int xmin, int xmax) {
         return;
     }
     prepared.solid = false;
-    if (xmin > xmax) return;
+    if (xmin > xmax)
+        return;
     // Each row: its 8 pixels from the 8-aligned column at or left of xmin, then doubled by copying
     // until it reaches xmax.
     const size_t from = size_t(xmin) & ~size_t(7);
     const size_t length = size_t(xmax) + 1 - from;
     for (int r = 0; r < 8; ++r) {
         std::vector<uint8_t>& row = prepared.rows[r];
-        if (row.size() < size_t(f.width) + 8) row.resize(size_t(f.width) + 8);
+        if (row.size() < size_t(f.width) + 8)
+            row.resize(size_t(f.width) + 8);
         uint8_t* out = row.data() + from;
         for (int b = 0; b < 8; ++b) out[b] = (rows[r] & (0x80 >> b)) ? colour : 0;
-        for (size_t done = 8; done < length; done *= 2) std::memcpy(out + done, out, std::min(done, length - done));
+        for (size_t done = 8; done < length; done *= 2)
+            std::memcpy(out + done, out, std::min(done, length - done));
     }
 }
 
 void fillSpan(int x1, int x2, int y) {
     Framebuffer& f = machine().frame;
-    if (y < 0 || y >= f.height) return;
-    if (x1 > x2) std::swap(x1, x2);
-    if (x1 < prepared.xmin) x1 = prepared.xmin;
-    if (x2 > prepared.xmax) x2 = prepared.xmax;
-    if (x1 < 0) x1 = 0;
-    if (x2 >= f.width) x2 = f.width - 1;
-    if (x1 > x2) return;
+    if (y < 0 || y >= f.height)
+        return;
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (x1 < prepared.xmin)
+        x1 = prepared.xmin;
+    if (x2 > prepared.xmax)
+        x2 = prepared.xmax;
+    if (x1 < 0)
+        x1 = 0;
+    if (x2 >= f.width)
+        x2 = f.width - 1;
+    if (x1 > x2)
+        return;
     uint8_t* dst = &f.pixels[size_t(y) * size_t(f.width) + size_t(x1)];
     if (prepared.solid) {
         std::memset(dst, prepared.colour, size_t(x2 - x1 + 1));
@@ -112,9 +126,12 @@ void fillSpan(int x1, int x2, int y) {
 
 void fillRect(int left, int top, int right, int bottom) {
     Framebuffer& f = machine().frame;
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (right < 0 || bottom < 0 || left >= f.width || top >= f.height) return;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (right < 0 || bottom < 0 || left >= f.width || top >= f.height)
+        return;
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, f.width - 1);

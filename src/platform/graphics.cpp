@@ -81,7 +81,8 @@ void initgraph(int* driver, int* mode, const char* /*path: nothing is loaded fro
     Machine& m = machine();
     if (m.adapter.initFails) {
         m.graphResult = GrNotDetected;
-        if (driver != nullptr) *driver = GrNotDetected;
+        if (driver != nullptr)
+            *driver = GrNotDetected;
         return;
     }
     if (driver == nullptr || mode == nullptr) {
@@ -114,43 +115,70 @@ int graphresult() {
 
 const char* grapherrormsg(int code) {
     switch (code) {
-        case GrOk: return "No error";
-        case GrNoInitGraph: return "Graphics not initialized (use initgraph)";
-        case GrNotDetected: return "Graphics hardware not detected";
-        case GrFileNotFound: return "Device driver file not found";
-        case GrInvalidDriver: return "Invalid device driver file";
-        case GrNoLoadMem: return "Not enough memory to load driver";
-        case -6: return "Out of memory in scan fill";
-        case -7: return "Out of memory in flood fill";
-        case -8: return "Font file not found";
-        case -9: return "Not enough memory to load font";
-        case GrInvalidMode: return "Invalid graphics mode for selected driver";
-        case GrError: return "Graphics error";
-        case -12: return "Graphics I/O error";
-        case GrInvalidFont: return "Invalid font file";
-        case -14: return "Invalid font number";
-        case -18: return "Invalid version of file";
-        default: break;
+        case GrOk:
+            return "No error";
+        case GrNoInitGraph:
+            return "Graphics not initialized (use initgraph)";
+        case GrNotDetected:
+            return "Graphics hardware not detected";
+        case GrFileNotFound:
+            return "Device driver file not found";
+        case GrInvalidDriver:
+            return "Invalid device driver file";
+        case GrNoLoadMem:
+            return "Not enough memory to load driver";
+        case -6:
+            return "Out of memory in scan fill";
+        case -7:
+            return "Out of memory in flood fill";
+        case -8:
+            return "Font file not found";
+        case -9:
+            return "Not enough memory to load font";
+        case GrInvalidMode:
+            return "Invalid graphics mode for selected driver";
+        case GrError:
+            return "Graphics error";
+        case -12:
+            return "Graphics I/O error";
+        case GrInvalidFont:
+            return "Invalid font file";
+        case -14:
+            return "Invalid font number";
+        case -18:
+            return "Invalid version of file";
+        default:
+            break;
     }
     static char unknown[48];
     std::snprintf(unknown, sizeof unknown, "Graphics error #%d", code);
     return unknown;
 }
 
-int getmaxx() { return machine().adapter.width - 1; }
-int getmaxy() { return machine().adapter.height - 1; }
-int getmaxcolor() { return machine().adapter.colours - 1; }
+int getmaxx() {
+    return machine().adapter.width - 1;
+}
+int getmaxy() {
+    return machine().adapter.height - 1;
+}
+int getmaxcolor() {
+    return machine().adapter.colours - 1;
+}
 
 void getaspectratio(int* xasp, int* yasp) {
-    if (xasp != nullptr) *xasp = machine().adapter.xAspect;
-    if (yasp != nullptr) *yasp = machine().adapter.yAspect;
+    if (xasp != nullptr)
+        *xasp = machine().adapter.xAspect;
+    if (yasp != nullptr)
+        *yasp = machine().adapter.yAspect;
 }
 
 void closegraph() {
     Machine& m = machine();
-    if (!m.graphicsInitialised) return;
+    if (!m.graphicsInitialised)
+        return;
     m.graphicsInitialised = false;
-    if (!m.textMode) leaveGraphics();
+    if (!m.textMode)
+        leaveGraphics();
 }
 
 void restorecrtmode() {
@@ -158,7 +186,8 @@ void restorecrtmode() {
         machine().graphResult = GrNoInitGraph;
         return;
     }
-    if (!machine().textMode) leaveGraphics();
+    if (!machine().textMode)
+        leaveGraphics();
 }
 
 int getgraphmode() {

@@ -20,11 +20,15 @@ namespace {
 constexpr unsigned HeaderBytes = 4;
 
 void normalise(int& left, int& top, int& right, int& bottom) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
 }
 
-uint8_t colourMask() { return machine().adapter.colours == 2 ? 0x01 : 0x0F; }
+uint8_t colourMask() {
+    return machine().adapter.colours == 2 ? 0x01 : 0x0F;
+}
 
 }  // namespace
 
@@ -32,16 +36,19 @@ unsigned imagesize(int left, int top, int right, int bottom) {
     normalise(left, top, right, bottom);
     const int64_t width = int64_t(right) - left + 1;
     const int64_t height = int64_t(bottom) - top + 1;
-    if (width > 0xFFFF || height > 0xFFFF) return 0;  // cannot be described by the header
+    if (width > 0xFFFF || height > 0xFFFF)
+        return 0;  // cannot be described by the header
     return unsigned(HeaderBytes + width * height);
 }
 
 void getimage(int left, int top, int right, int bottom, void* image) {
-    if (image == nullptr) return;
+    if (image == nullptr)
+        return;
     normalise(left, top, right, bottom);
     const int64_t width = int64_t(right) - left + 1;
     const int64_t height = int64_t(bottom) - top + 1;
-    if (width > 0xFFFF || height > 0xFFFF) return;
+    if (width > 0xFFFF || height > 0xFFFF)
+        return;
     auto* out = static_cast<uint8_t*>(image);
     out[0] = uint8_t(width & 0xFF);
     out[1] = uint8_t(width >> 8);
@@ -53,7 +60,8 @@ void getimage(int left, int top, int right, int bottom, void* image) {
     std::memset(pixels, 0, size_t(width * height));
     const int x1 = std::max(left, 0), x2 = std::min(right, f.width - 1);
     const int y1 = std::max(top, 0), y2 = std::min(bottom, f.height - 1);
-    if (x1 > x2 || y1 > y2) return;
+    if (x1 > x2 || y1 > y2)
+        return;
     for (int y = y1; y <= y2; ++y) {
         std::memcpy(pixels + size_t(y - top) * size_t(width) + size_t(x1 - left),
                     &f.pixels[size_t(y) * size_t(f.width) + size_t(x1)], size_t(x2 - x1 + 1));
@@ -61,14 +69,17 @@ void getimage(int left, int top, int right, int bottom, void* image) {
 }
 
 void putimage(int left, int top, const void* image, int op) {
-    if (image == nullptr || op < CopyPut || op > NotPut) return;
+    if (image == nullptr || op < CopyPut || op > NotPut)
+        return;
     const auto* in = static_cast<const uint8_t*>(image);
     const int width = in[0] | (in[1] << 8);
     const int height = in[2] | (in[3] << 8);
     const uint8_t* pixels = in + HeaderBytes;
     Framebuffer& f = machine().frame;
-    const int64_t x1 = std::max<int64_t>(left, 0), x2 = std::min<int64_t>(int64_t(left) + width - 1, f.width - 1);
-    const int64_t y1 = std::max<int64_t>(top, 0), y2 = std::min<int64_t>(int64_t(top) + height - 1, f.height - 1);
+    const int64_t x1 = std::max<int64_t>(left, 0),
+                  x2 = std::min<int64_t>(int64_t(left) + width - 1, f.width - 1);
+    const int64_t y1 = std::max<int64_t>(top, 0),
+                  y2 = std::min<int64_t>(int64_t(top) + height - 1, f.height - 1);
     if (x1 > x2 || y1 > y2) {
         frameChanged();
         return;
@@ -79,7 +90,9 @@ void putimage(int left, int top, const void* image, int op) {
         const uint8_t* src = pixels + size_t(y - top) * size_t(width) + size_t(x1 - left);
         uint8_t* dst = &f.pixels[size_t(y) * size_t(f.width) + size_t(x1)];
         switch (op) {
-            case CopyPut: std::memcpy(dst, src, count); break;
+            case CopyPut:
+                std::memcpy(dst, src, count);
+                break;
             case OrPut:
                 for (size_t i = 0; i < count; ++i) dst[i] = uint8_t(dst[i] | src[i]);
                 break;
@@ -92,7 +105,8 @@ void putimage(int left, int top, const void* image, int op) {
             case NotPut:
                 for (size_t i = 0; i < count; ++i) dst[i] = uint8_t(~src[i] & mask);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     frameChanged();

@@ -31,7 +31,8 @@ void plotThick(int x, int y, uint8_t physical);
 
 inline int64_t floorDiv(int64_t n, int64_t d) {  // d > 0
     int64_t q = n / d;
-    if ((n % d) != 0 && n < 0) --q;
+    if ((n % d) != 0 && n < 0)
+        --q;
     return q;
 }
 
@@ -58,7 +59,8 @@ void walkLine(int x1, int y1, int x2, int y2, int margin, Pixel&& pixel) {
     const int64_t limitB = (xMajor ? f.height : f.width) - 1 + margin;
     const int64_t lo = a1 > -margin ? a1 : -margin;
     const int64_t hi = a2 < limitA ? a2 : limitA;
-    if (lo > hi) return;
+    if (lo > hi)
+        return;
     if (da == 0) {
         if (b1 >= -margin && b1 <= limitB) {
             xMajor ? pixel(int(a1), int(b1), 0) : pixel(int(b1), int(a1), 0);
@@ -78,7 +80,8 @@ void walkLine(int x1, int y1, int x2, int y2, int margin, Pixel&& pixel) {
     } else {
         const __int128 num = __int128(2) * (lo - a1) * db + da;
         __int128 q128 = num / den;
-        if (num % den != 0 && num < 0) --q128;
+        if (num % den != 0 && num < 0)
+            --q128;
         q = int64_t(q128);
         r = int64_t(num - q128 * den);
     }

@@ -23,10 +23,12 @@ int getch() {
         return handOver(scan);
     }
     // The trace is complete up to each key wait: a person (or a test) watching it sees the screen's lines.
-    if (keys.count == 0) trace::flush();
+    if (keys.count == 0)
+        trace::flush();
     while (keys.count == 0) {
         // Without a host nothing can ever arrive; a zero byte is the least surprising answer.
-        if (m.host == nullptr || m.host->waitForKey == nullptr) return handOver(0);
+        if (m.host == nullptr || m.host->waitForKey == nullptr)
+            return handOver(0);
         m.host->waitForKey();
     }
     const KeyBuffer::Entry entry = keys.entries[keys.head];
@@ -42,8 +44,10 @@ int getch() {
 
 int kbhit() {
     Machine& m = machine();
-    if (m.keys.pendingScan >= 0) return 1;
-    if (m.keys.count == 0 && m.host != nullptr && m.host->pollKeys != nullptr) m.host->pollKeys();
+    if (m.keys.pendingScan >= 0)
+        return 1;
+    if (m.keys.count == 0 && m.host != nullptr && m.host->pollKeys != nullptr)
+        m.host->pollKeys();
     return m.keys.count > 0 ? 1 : 0;
 }
 

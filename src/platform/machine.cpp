@@ -25,7 +25,8 @@ void resetMachine(const Adapter& adapter, const Host* host) {
 
 bool pushKey(uint8_t ascii, uint8_t scan) {
     KeyBuffer& keys = machine().keys;
-    if (keys.count >= KeyBuffer::Capacity) return false;  // the BIOS drops the key (and beeps)
+    if (keys.count >= KeyBuffer::Capacity)
+        return false;  // the BIOS drops the key (and beeps)
     KeyBuffer::Entry& entry = keys.entries[(keys.head + keys.count) % KeyBuffer::Capacity];
     entry.ascii = ascii;
     entry.scan = scan;

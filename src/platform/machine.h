@@ -14,9 +14,9 @@ struct Host;
 
 // One adapter the machine can be configured with (--adapter).
 struct Adapter {
-    int driver = Vga;     // the number auto-detection reports
-    int mode = 2;         // its highest mode
-    int width = 640;      // pixels
+    int driver = Vga;  // the number auto-detection reports
+    int mode = 2;      // its highest mode
+    int width = 640;   // pixels
     int height = 480;
     int colours = 16;     // 2 or 16
     int xAspect = 10000;  // getaspectratio: pixel width / height = xAspect / yAspect
@@ -95,7 +95,8 @@ constexpr size_t SpeakerLogCapacity = 8192;
 struct Machine {
     Adapter adapter;
     bool graphicsInitialised = false;
-    bool textMode = true;  // the text screen is shown (before initgraph and between restorecrtmode and setgraphmode)
+    bool textMode =
+        true;  // the text screen is shown (before initgraph and between restorecrtmode and setgraphmode)
     int graphResult = GrOk;
     bool driverRegistered[11] = {};
     bool triplexRegistered = false;
@@ -142,6 +143,8 @@ bool quitSignalled();
 void finishProgram(int status);
 
 // Marks the frame changed (drawing routines call it once per operation).
-inline void frameChanged() { ++machine().frame.generation; }
+inline void frameChanged() {
+    ++machine().frame.generation;
+}
 
 }  // namespace pc

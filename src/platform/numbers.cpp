@@ -6,7 +6,8 @@
 namespace pc {
 
 char* itoa(int value, char* text, int radix) {
-    if (text == nullptr) return text;
+    if (text == nullptr)
+        return text;
     if (radix < 2 || radix > 36) {
         text[0] = '\0';
         return text;
@@ -26,14 +27,16 @@ char* itoa(int value, char* text, int radix) {
         magnitude /= static_cast<uint32_t>(radix);
     } while (magnitude != 0);
     char* out = text;
-    if (negative) *out++ = '-';
+    if (negative)
+        *out++ = '-';
     while (count > 0) *out++ = reversed[--count];
     *out = '\0';
     return text;
 }
 
 long atol(const char* text) {
-    if (text == nullptr) return 0;
+    if (text == nullptr)
+        return 0;
     while (*text == ' ' || *text == '\t') ++text;
     bool negative = false;
     if (*text == '-' || *text == '+') {
@@ -46,7 +49,8 @@ long atol(const char* text) {
         value = value * 10u + static_cast<unsigned long>(*text - '0');
         ++text;
     }
-    if (negative) value = 0u - value;
+    if (negative)
+        value = 0u - value;
     return static_cast<long>(value);
 }
 

@@ -75,11 +75,11 @@ enum VertJustify : int { BottomText = 0, VCenterText = 1, TopText = 2 };
 enum PutOp : int { CopyPut = 0, OrPut = 1, XorPut = 2, AndPut = 3, NotPut = 4 };
 
 struct ArcCoords {
-    int x = 0;       // centre
+    int x = 0;  // centre
     int y = 0;
     int xstart = 0;  // start point of the arc
     int ystart = 0;
-    int xend = 0;    // end point of the arc
+    int xend = 0;  // end point of the arc
     int yend = 0;
 };
 

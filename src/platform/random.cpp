@@ -3,7 +3,9 @@
 
 namespace pc {
 
-void srand(unsigned seed) { machine().randNext = static_cast<uint32_t>(seed); }
+void srand(unsigned seed) {
+    machine().randNext = static_cast<uint32_t>(seed);
+}
 
 int rand() {
     uint32_t& next = machine().randNext;

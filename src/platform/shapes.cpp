@@ -19,8 +19,10 @@ constexpr unsigned CenterPattern = 0xFC78;  // six on, three off, four on, three
 constexpr unsigned DashedPattern = 0xF8F8;  // five on, three off
 
 void outlineRect(int left, int top, int right, int bottom) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
     // Thick horizontals reach one pixel further, so the corners are filled.
     const int reach = machine().graphics.lineThickness == ThickWidth ? 1 : 0;
     kernel::drawStyledLine(left - reach, top, right + reach, top);
@@ -51,7 +53,8 @@ void drawStyledLine(int x1, int y1, int x2, int y2) {
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     // A thick line is three thin ones side by side across its major axis.
     walkLine(x1, y1, x2, y2, thick ? 1 : 0, [&](int x, int y, int step) {
-        if (((pattern >> (15 - (step & 15))) & 1) == 0) return;
+        if (((pattern >> (15 - (step & 15))) & 1) == 0)
+            return;
         if (!thick) {
             raster::plot(x, y, colour);
         } else if (xMajor) {
@@ -64,8 +67,12 @@ void drawStyledLine(int x1, int y1, int x2, int y2) {
 
 }  // namespace kernel
 
-void setcolor(int colour) { machine().graphics.colour = colour; }
-int getcolor() { return machine().graphics.colour; }
+void setcolor(int colour) {
+    machine().graphics.colour = colour;
+}
+int getcolor() {
+    return machine().graphics.colour;
+}
 
 void setlinestyle(int style, unsigned pattern, int thickness) {
     if (style < SolidLine || style > UserBitLine || (thickness != NormWidth && thickness != ThickWidth)) {
@@ -76,11 +83,21 @@ void setlinestyle(int style, unsigned pattern, int thickness) {
     g.lineStyle = style;
     g.lineThickness = thickness;
     switch (style) {
-        case SolidLine: g.linePattern = SolidPattern; break;
-        case DottedLine: g.linePattern = DottedPattern; break;
-        case CenterLine: g.linePattern = CenterPattern; break;
-        case DashedLine: g.linePattern = DashedPattern; break;
-        default: g.linePattern = pattern & 0xFFFF; break;
+        case SolidLine:
+            g.linePattern = SolidPattern;
+            break;
+        case DottedLine:
+            g.linePattern = DottedPattern;
+            break;
+        case CenterLine:
+            g.linePattern = CenterPattern;
+            break;
+        case DashedLine:
+            g.linePattern = DashedPattern;
+            break;
+        default:
+            g.linePattern = pattern & 0xFFFF;
+            break;
     }
 }
 
@@ -122,8 +139,12 @@ void linerel(int dx, int dy) {
     lineto(g.currentX + dx, g.currentY + dy);
 }
 
-int getx() { return machine().graphics.currentX; }
-int gety() { return machine().graphics.currentY; }
+int getx() {
+    return machine().graphics.currentX;
+}
+int gety() {
+    return machine().graphics.currentY;
+}
 
 void line(int x1, int y1, int x2, int y2) {
     kernel::drawStyledLine(x1, y1, x2, y2);
@@ -141,8 +162,10 @@ void bar(int left, int top, int right, int bottom) {
 }
 
 void bar3d(int left, int top, int right, int bottom, int depth, int topFlag) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
     kernel::fillRect(left, top, right, bottom);
     outlineRect(left, top, right, bottom);
     if (depth > 0) {
@@ -167,7 +190,8 @@ void putpixel(int x, int y, int colour) {
 
 int getpixel(int x, int y) {
     const Framebuffer& f = machine().frame;
-    if (x < 0 || y < 0 || x >= f.width || y >= f.height) return 0;
+    if (x < 0 || y < 0 || x >= f.width || y >= f.height)
+        return 0;
     return f.pixels[size_t(y) * size_t(f.width) + size_t(x)];
 }
 

@@ -16,11 +16,15 @@ namespace {
 std::atomic<int> quitFlag{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-void onQuitSignal(int) { quitFlag.store(1, std::memory_order_relaxed); }
+void onQuitSignal(int) {
+    quitFlag.store(1, std::memory_order_relaxed);
+}
 
 }  // namespace
 
-void harderr(HardErrorHandler handler) { machine().hardErrorHandler = handler; }
+void harderr(HardErrorHandler handler) {
+    machine().hardErrorHandler = handler;
+}
 
 int raiseHardError(unsigned deviceWord) {
     const HardErrorHandler handler = machine().hardErrorHandler;
@@ -28,7 +32,8 @@ int raiseHardError(unsigned deviceWord) {
 }
 
 void atexit(void (*routine)()) {
-    if (routine != nullptr) machine().atExit.push_back(routine);
+    if (routine != nullptr)
+        machine().atExit.push_back(routine);
 }
 
 void finishProgram(int status) {
@@ -47,11 +52,14 @@ void finishProgram(int status) {
 void exit(int status) {
     finishProgram(status);
     Machine& m = machine();
-    if (m.host != nullptr && m.host->terminate != nullptr) m.host->terminate(status);
+    if (m.host != nullptr && m.host->terminate != nullptr)
+        m.host->terminate(status);
     std::_Exit(status);
 }
 
-void onQuitRequest(void (*routine)()) { machine().quitRoutine = routine; }
+void onQuitRequest(void (*routine)()) {
+    machine().quitRoutine = routine;
+}
 
 void installQuitSignals() {
     struct sigaction action = {};
@@ -62,7 +70,9 @@ void installQuitSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool quitSignalled() { return quitFlag.load(std::memory_order_relaxed) != 0; }
+bool quitSignalled() {
+    return quitFlag.load(std::memory_order_relaxed) != 0;
+}
 
 void handleQuitRequest() {
     quitFlag.store(0, std::memory_order_relaxed);
@@ -70,7 +80,8 @@ void handleQuitRequest() {
     void (*routine)() = m.quitRoutine;
     // A second request while the quit routine runs ends the program at once.
     m.quitRoutine = nullptr;
-    if (routine != nullptr) routine();
+    if (routine != nullptr)
+        routine();
     exit(0);
 }
 

@@ -96,7 +96,8 @@ void drawImages(const Grid& g) {
     rectangle(left, top, right, bottom);
     static unsigned char buffer[4 + 1024 * 128];
     const unsigned size = imagesize(left, top, right, bottom);
-    if (size == 0 || size > sizeof buffer) return;
+    if (size == 0 || size > sizeof buffer)
+        return;
     getimage(left, top, right, bottom, buffer);
     putimage(g.x(70), top, buffer, CopyPut);
     putimage(g.x(82), top, buffer, NotPut);

@@ -62,13 +62,15 @@ const StrokeGlyph& strokeGlyph(unsigned char code, const StrokePoint*& points) {
         points = fonts::TriplexPoints;
         return fonts::TriplexGlyphs[code];
     }
-    if (const StrokeGlyph* composed = fonts::composedTriplexGlyph(code, points)) return *composed;
+    if (const StrokeGlyph* composed = fonts::composedTriplexGlyph(code, points))
+        return *composed;
     points = PlaceholderPoints;
     return PlaceholderGlyph;
 }
 
 double ratio(int mult, int div) {
-    if (mult <= 0 || div <= 0) return 1.0;
+    if (mult <= 0 || div <= 0)
+        return 1.0;
     return double(mult) / double(div);
 }
 
@@ -89,8 +91,10 @@ StrokeScale strokeScale(const GraphicsState& g) {
         s.x = NaturalPixelsAcross * m.num / m.den;
         s.y = NaturalPixelsDown * m.num / m.den;
     }
-    if (s.x > MaxPixelsPerUnit) s.x = MaxPixelsPerUnit;
-    if (s.y > MaxPixelsPerUnit) s.y = MaxPixelsPerUnit;
+    if (s.x > MaxPixelsPerUnit)
+        s.x = MaxPixelsPerUnit;
+    if (s.y > MaxPixelsPerUnit)
+        s.y = MaxPixelsPerUnit;
     return s;
 }
 
@@ -98,7 +102,9 @@ int bitmapScale(const GraphicsState& g) {
     return g.charSize < 1 ? 1 : g.charSize > MaxCharSize ? MaxCharSize : g.charSize;
 }
 
-int64_t roundToPixel(double v) { return int64_t(std::floor(v + 0.5)); }
+int64_t roundToPixel(double v) {
+    return int64_t(std::floor(v + 0.5));
+}
 
 int64_t strokeAdvanceUnits(const char* text) {
     int64_t units = 0;
@@ -110,13 +116,16 @@ int64_t strokeAdvanceUnits(const char* text) {
 }
 
 int64_t widthOf(const GraphicsState& g, const char* text) {
-    if (g.font == TriplexFont) return roundToPixel(double(strokeAdvanceUnits(text)) * strokeScale(g).x);
+    if (g.font == TriplexFont)
+        return roundToPixel(double(strokeAdvanceUnits(text)) * strokeScale(g).x);
     return int64_t(std::strlen(text)) * BitmapCell * bitmapScale(g);
 }
 
 // Rows from the baseline up to a height in font units, rounded as the glyphs' points are, so that a
 // point at that height lands exactly on the row.
-int64_t rowsAbove(int units, double pixelsPerUnit) { return -roundToPixel(-units * pixelsPerUnit); }
+int64_t rowsAbove(int units, double pixelsPerUnit) {
+    return -roundToPixel(-units * pixelsPerUnit);
+}
 
 int64_t heightOf(const GraphicsState& g) {
     if (g.font == TriplexFont) {
@@ -127,14 +136,18 @@ int64_t heightOf(const GraphicsState& g) {
 }
 
 int clampInt(int64_t v) {
-    if (v < -CoordinateLimit) return int(-CoordinateLimit);
-    if (v > CoordinateLimit) return int(CoordinateLimit);
+    if (v < -CoordinateLimit)
+        return int(-CoordinateLimit);
+    if (v > CoordinateLimit)
+        return int(CoordinateLimit);
     return int(v);
 }
 
 int64_t leftEdge(const GraphicsState& g, int64_t x, int64_t width) {
-    if (g.justifyH == CenterText) return x - width / 2;
-    if (g.justifyH == RightText) return x - width;
+    if (g.justifyH == CenterText)
+        return x - width / 2;
+    if (g.justifyH == RightText)
+        return x - width;
     return x;
 }
 
@@ -142,8 +155,10 @@ int64_t leftEdge(const GraphicsState& g, int64_t x, int64_t width) {
 // drawn a second time; nullptr the first time and when the text is too large for spans (it is then
 // drawn line by line).
 const strokespans::Shape* strokeShape(const char* text, const StrokeScale& s) {
-    if (const strokespans::Shape* kept = strokespans::find(text, s.x, s.y)) return kept;
-    if (!strokespans::seenRecently(text, s.x, s.y)) return nullptr;
+    if (const strokespans::Shape* kept = strokespans::find(text, s.x, s.y))
+        return kept;
+    if (!strokespans::seenRecently(text, s.x, s.y))
+        return nullptr;
     strokespans::Shape& shape = strokespans::begin(text, s.x, s.y);
     std::vector<strokespans::Stroke> strokes;
     int64_t penUnits = 0;
@@ -194,13 +209,16 @@ void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text,
     const int64_t left = leftEdge(g, x, width);
     const int64_t ascent = rowsAbove(fonts::TriplexAscent, s.y);
     int64_t baseline = y;
-    if (g.justifyV == TopText) baseline = y + ascent;
-    if (g.justifyV == VCenterText) baseline = y + rowsAbove(fonts::TriplexCapHeight, s.y) / 2;
+    if (g.justifyV == TopText)
+        baseline = y + ascent;
+    if (g.justifyV == VCenterText)
+        baseline = y + rowsAbove(fonts::TriplexCapHeight, s.y) / 2;
 
     const Framebuffer& f = machine().frame;
     const int64_t top = baseline - ascent - 1;
     const int64_t bottom = baseline + roundToPixel(fonts::TriplexDescent * s.y) + 1;
-    if (bottom < 0 || top >= f.height) return;
+    if (bottom < 0 || top >= f.height)
+        return;
 
     // Near the screen the kept spans give the same pixels as the lines below; far off it, where the
     // line ends are pulled in to CoordinateLimit, the lines are drawn.
@@ -222,8 +240,10 @@ void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text,
         // Glyphs wholly left or right of the screen cost nothing.
         const int64_t glyphLeft = left + roundToPixel(penX * s.x) - 1;
         const int64_t glyphRight = left + roundToPixel(double(penUnits) * s.x) + 1;
-        if (glyphRight < 0) continue;
-        if (glyphLeft >= f.width) break;
+        if (glyphRight < 0)
+            continue;
+        if (glyphLeft >= f.width)
+            break;
 
         bool penDown = false;
         int lastX = 0;
@@ -254,14 +274,20 @@ void drawBitmap(const GraphicsState& g, int64_t x, int64_t y, const char* text, 
     const int64_t width = int64_t(std::strlen(text)) * cell;
     int64_t cellLeft = leftEdge(g, x, width);
     int64_t top = y;
-    if (g.justifyV == BottomText) top = y - cell + 1;
-    if (g.justifyV == VCenterText) top = y - cell / 2;
+    if (g.justifyV == BottomText)
+        top = y - cell + 1;
+    if (g.justifyV == VCenterText)
+        top = y - cell / 2;
 
     const Framebuffer& f = machine().frame;
-    if (top + cell <= 0 || top >= f.height) return;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p, cellLeft += cell) {
-        if (cellLeft + cell <= 0) continue;
-        if (cellLeft >= f.width) break;
+    if (top + cell <= 0 || top >= f.height)
+        return;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0;
+         ++p, cellLeft += cell) {
+        if (cellLeft + cell <= 0)
+            continue;
+        if (cellLeft >= f.width)
+            break;
         const uint8_t* rows = fonts::Bitmap8x8[*p];
         for (int r = 0; r < BitmapCell; ++r) {
             const unsigned bits = rows[r];
@@ -285,14 +311,15 @@ void drawBitmap(const GraphicsState& g, int64_t x, int64_t y, const char* text, 
 void drawText(int x, int y, const char* text) {
     const GraphicsState& g = machine().graphics;
     if (trace::active()) {
-        trace::event("text", {trace::num("x", x), trace::num("y", y), trace::str("s", text),
-                              trace::num("colour", g.colour), trace::num("font", g.font),
-                              trace::num("size", g.charSize), trace::num("mx", g.userMultX),
-                              trace::num("dx", g.userDivX), trace::num("my", g.userMultY),
-                              trace::num("dy", g.userDivY), trace::num("hj", g.justifyH),
-                              trace::num("vj", g.justifyV)});
+        trace::event(
+            "text",
+            {trace::num("x", x), trace::num("y", y), trace::str("s", text), trace::num("colour", g.colour),
+             trace::num("font", g.font), trace::num("size", g.charSize), trace::num("mx", g.userMultX),
+             trace::num("dx", g.userDivX), trace::num("my", g.userMultY), trace::num("dy", g.userDivY),
+             trace::num("hj", g.justifyH), trace::num("vj", g.justifyV)});
     }
-    if (machine().frame.pixels.empty() || *text == 0) return;
+    if (machine().frame.pixels.empty() || *text == 0)
+        return;
     const uint8_t colour = raster::physicalColour(g.colour);
     if (g.font == TriplexFont) {
         drawStroked(g, x, y, text, colour);
@@ -312,8 +339,10 @@ void settextstyle(int font, int /*direction: text runs horizontally only*/, int 
     }
     g.font = font;
     g.direction = HorizDir;
-    if (charSize < 0) charSize = 1;
-    if (charSize > MaxCharSize) charSize = MaxCharSize;
+    if (charSize < 0)
+        charSize = 1;
+    if (charSize > MaxCharSize)
+        charSize = MaxCharSize;
     g.charSize = charSize;
 }
 
@@ -340,19 +369,23 @@ void settextjustify(int horiz, int vert) {
 }
 
 void outtextxy(int x, int y, const char* text) {
-    if (text == nullptr) return;
+    if (text == nullptr)
+        return;
     drawText(x, y, text);
 }
 
 void outtext(const char* text) {
-    if (text == nullptr) return;
+    if (text == nullptr)
+        return;
     GraphicsState& g = machine().graphics;
     drawText(g.currentX, g.currentY, text);
-    if (g.justifyH == LeftText) g.currentX = clampInt(g.currentX + widthOf(g, text));
+    if (g.justifyH == LeftText)
+        g.currentX = clampInt(g.currentX + widthOf(g, text));
 }
 
 int textwidth(const char* text) {
-    if (text == nullptr) return 0;
+    if (text == nullptr)
+        return 0;
     return clampInt(widthOf(machine().graphics, text));
 }
 

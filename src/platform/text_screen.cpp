@@ -18,7 +18,8 @@ enum class Path { Console, Teletype };
 uint8_t currentAttribute() {
     const TextScreen& t = machine().text;
     // Blink (bit 7 of the text colour) survives; the background has three bits, as on the adapter.
-    return static_cast<uint8_t>((t.textColour & 0x80) | ((t.backgroundColour & 0x07) << 4) | (t.textColour & 0x0F));
+    return static_cast<uint8_t>((t.textColour & 0x80) | ((t.backgroundColour & 0x07) << 4) |
+                                (t.textColour & 0x0F));
 }
 
 void scrollUp(TextScreen& t, uint8_t fill) {
@@ -48,17 +49,20 @@ void put(const char* text, size_t length, Path path) {
                 t.cursorColumn = 0;
                 break;
             case '\n':
-                if (path == Path::Teletype) t.cursorColumn = 0;
+                if (path == Path::Teletype)
+                    t.cursorColumn = 0;
                 lineFeed(t, fill);
                 break;
             case '\b':
-                if (t.cursorColumn > 0) --t.cursorColumn;
+                if (t.cursorColumn > 0)
+                    --t.cursorColumn;
                 break;
             case '\a':
                 break;  // the bell is not a character on the screen
             default:
                 t.chars[t.cursorRow][t.cursorColumn] = c;
-                if (path == Path::Console) t.attrs[t.cursorRow][t.cursorColumn] = attribute;
+                if (path == Path::Console)
+                    t.attrs[t.cursorRow][t.cursorColumn] = attribute;
                 if (++t.cursorColumn == TextScreen::Columns) {
                     t.cursorColumn = 0;
                     lineFeed(t, fill);
@@ -89,8 +93,10 @@ std::string format(const char* fmt, va_list args) {
     char small[256];
     const int needed = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
-    if (needed < 0) return std::string();
-    if (static_cast<size_t>(needed) < sizeof small) return std::string(small, static_cast<size_t>(needed));
+    if (needed < 0)
+        return std::string();
+    if (static_cast<size_t>(needed) < sizeof small)
+        return std::string(small, static_cast<size_t>(needed));
     std::string out(static_cast<size_t>(needed) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), fmt, args);
     out.resize(static_cast<size_t>(needed));
@@ -109,13 +115,18 @@ void clrscr() {
     ++t.generation;
 }
 
-void textcolor(int colour) { machine().text.textColour = colour & 0x8F; }
+void textcolor(int colour) {
+    machine().text.textColour = colour & 0x8F;
+}
 
-void textbackground(int colour) { machine().text.backgroundColour = colour & 0x07; }
+void textbackground(int colour) {
+    machine().text.backgroundColour = colour & 0x07;
+}
 
 void gotoxy(int column, int row) {
     // The console ignores a position off the screen.
-    if (column < 1 || column > TextScreen::Columns || row < 1 || row > TextScreen::Rows) return;
+    if (column < 1 || column > TextScreen::Columns || row < 1 || row > TextScreen::Rows)
+        return;
     TextScreen& t = machine().text;
     t.cursorColumn = column - 1;
     t.cursorRow = row - 1;
@@ -123,7 +134,8 @@ void gotoxy(int column, int row) {
 }
 
 void cputs(const char* text) {
-    if (text == nullptr) return;
+    if (text == nullptr)
+        return;
     put(text, std::strlen(text), Path::Console);
 }
 
@@ -146,7 +158,8 @@ int printf(const char* fmt, ...) {
 }
 
 void printString(const char* dollarTerminated) {
-    if (dollarTerminated == nullptr) return;
+    if (dollarTerminated == nullptr)
+        return;
     // Stops at the NUL as well, so a string that lost its '$' cannot run off into memory.
     size_t length = 0;
     while (dollarTerminated[length] != '\0' && dollarTerminated[length] != '$') ++length;

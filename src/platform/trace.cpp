@@ -79,7 +79,8 @@ void writeAll(int fd, const char* data, size_t size) {
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return;  // a trace that cannot be written must not stop the program
         }
         done += static_cast<size_t>(n);
@@ -89,7 +90,8 @@ void writeAll(int fd, const char* data, size_t size) {
 void writeBuffered() {
     const int fd = bufferFd.load();
     const size_t size = buffered.load();
-    if (fd >= 0 && size > 0) writeAll(fd, buffer, size);
+    if (fd >= 0 && size > 0)
+        writeAll(fd, buffer, size);
     buffered.store(0);
 }
 
@@ -99,16 +101,19 @@ void onFatalSignal(int signal, siginfo_t* info, void*) {
     const int saved = errno;
     writeBuffered();
     for (size_t i = 0; i < sizeof FatalSignals / sizeof FatalSignals[0]; ++i) {
-        if (FatalSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
+        if (FatalSignals[i] == signal)
+            sigaction(signal, &previousActions[i], nullptr);
     }
     errno = saved;
     // A fault comes back when the instruction runs again, now to the previous action; a signal that
     // was sent (raise, abort, kill) has to be sent again.
-    if (info == nullptr || info->si_code <= 0) raise(signal);
+    if (info == nullptr || info->si_code <= 0)
+        raise(signal);
 }
 
 void installFatalHandlers() {
-    if (handlersInstalled) return;
+    if (handlersInstalled)
+        return;
     handlersInstalled = true;
     struct sigaction action = {};
     action.sa_sigaction = onFatalSignal;
@@ -134,10 +139,13 @@ void append(const std::string& line) {
 
 }  // namespace
 
-void flush() { writeBuffered(); }
+void flush() {
+    writeBuffered();
+}
 
 Field str(const char* key, const char* text) {
-    if (text == nullptr) text = "";
+    if (text == nullptr)
+        text = "";
     return Field{key, true, 0, text, std::strlen(text)};
 }
 
@@ -150,7 +158,8 @@ bool openFile(const char* path) {
         s.fd = -1;
     }
     s.fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (s.fd < 0) return false;
+    if (s.fd < 0)
+        return false;
     bufferFd.store(s.fd);
     installFatalHandlers();
     return true;
@@ -162,7 +171,9 @@ void captureInMemory(bool on) {
     s.lines.clear();
 }
 
-const std::vector<std::string>& capturedLines() { return state().lines; }
+const std::vector<std::string>& capturedLines() {
+    return state().lines;
+}
 
 void close() {
     TraceState& s = state();
@@ -181,7 +192,8 @@ bool active() {
 }
 
 void event(const char* event, std::initializer_list<Field> fields) {
-    if (!active()) return;
+    if (!active())
+        return;
     const Host* host = machine().host;
     const long long nowMs = (host != nullptr && host->nowMs != nullptr) ? host->nowMs() : 0;
 
@@ -202,12 +214,14 @@ void event(const char* event, std::initializer_list<Field> fields) {
     }
     line.push_back('}');
 
-    if (s.capturing) s.lines.push_back(line);
+    if (s.capturing)
+        s.lines.push_back(line);
     if (s.fd >= 0) {
         line.push_back('\n');
         append(line);
         // The run's last lines reach the file at once, whatever follows.
-        if (std::strcmp(event, "exit") == 0 || std::strcmp(event, "end") == 0) flush();
+        if (std::strcmp(event, "exit") == 0 || std::strcmp(event, "end") == 0)
+            flush();
     }
 }
 

@@ -1,8 +1,9 @@
 // The trace: one JSON object a line for everything the program asked of the platform (docs/trace.md).
 // Each object has "ev" and "t" (milliseconds since start on the host's clock) and the event's fields.
 // Lines are buffered in memory and written whole: when the buffer fills, at every key wait (the window
-// host: at every wait), at the end of the run and from the handler of a fatal signal, so a run that crashes still leaves every line
-// before the crash. Tests can capture the lines in memory instead of (or as well as) a file.
+// host: at every wait), at the end of the run and from the handler of a fatal signal, so a run that crashes
+// still leaves every line before the crash. Tests can capture the lines in memory instead of (or as well as)
+// a file.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +17,13 @@ struct Field {
     const char* key = "";
     bool isText = false;
     long long number = 0;
-    const char* text = "";     // bytes, any values; encoded so that every byte survives (\u00XX above 0x7F)
+    const char* text = "";  // bytes, any values; encoded so that every byte survives (\u00XX above 0x7F)
     size_t textLength = 0;
 };
 
-inline Field num(const char* key, long long value) { return Field{key, false, value, "", 0}; }
+inline Field num(const char* key, long long value) {
+    return Field{key, false, value, "", 0};
+}
 Field str(const char* key, const char* text);  // text up to its NUL
 
 // Opens the trace file (truncating it); false when it cannot be opened.

@@ -31,10 +31,12 @@ Ending readEntry(int x, int y, int maxLen, char* buffer, bool digitsOnly) {
             eraseEntry(x, y, buffer);
             key = pc::getch();
         }
-        if (key == KeyEnter) return Ending::Enter;
+        if (key == KeyEnter)
+            return Ending::Enter;
         if (key == KeyBackspace) {
             // Nothing typed yet: there is no character before the first position to blank.
-            if (i == 0) continue;
+            if (i == 0)
+                continue;
             eraseEntry(x, y, buffer);
             buffer[i - 1] = ' ';
             --i;

@@ -10,11 +10,14 @@ unsigned limitBytes = 0;
 }  // namespace
 
 void* allocateImage(unsigned bytes) {
-    if (bytes == 0 || (limited && bytes > limitBytes)) return nullptr;
+    if (bytes == 0 || (limited && bytes > limitBytes))
+        return nullptr;
     return std::malloc(bytes);
 }
 
-void releaseImage(void* image) { std::free(image); }
+void releaseImage(void* image) {
+    std::free(image);
+}
 
 void setImageMemoryLimit(unsigned bytes) {
     limited = true;

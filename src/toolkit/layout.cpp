@@ -41,7 +41,8 @@ void setTextScale(int scale) {
 }
 
 void setColourIfColourMode(int colour) {
-    if (state.colourMode > 0) pc::setcolor(colour);
+    if (state.colourMode > 0)
+        pc::setcolor(colour);
 }
 
 void clearBox(int left, int top, int right, int bottom) {
@@ -75,7 +76,8 @@ void invertCell(int x, int y) {
     const int right = word(x + state.unitX);
     const int bottom = word(y + state.unitY);
     void* image = allocateImage(pc::imagesize(x, y, right, bottom));
-    if (image == nullptr) return;  // no memory for the copy: the flash is skipped
+    if (image == nullptr)
+        return;  // no memory for the copy: the flash is skipped
     pc::getimage(x, y, right, bottom, image);
     pc::putimage(x, y, image, pc::NotPut);
     releaseImage(image);
@@ -133,7 +135,8 @@ void drawDotWedge(int kind, int x, int y, int colour) {
         }
     } else {
         const int step = kind == 2 ? -1 : 1;
-        if (kind == 3) y -= 2;
+        if (kind == 3)
+            y -= 2;
         for (int i = 1; i <= 10; ++i) {
             const int top = y;
             for (int d = 0; d < i; ++d) {
@@ -146,7 +149,9 @@ void drawDotWedge(int kind, int x, int y, int colour) {
     }
 }
 
-void blinkQuestionMark(int x, int y) { blinkUntilKey(x, y); }
+void blinkQuestionMark(int x, int y) {
+    blinkUntilKey(x, y);
+}
 
 void blinkQuestionMarkRight(int x, int y) {
     pc::settextjustify(pc::RightText, pc::VCenterText);

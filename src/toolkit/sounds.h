@@ -8,12 +8,12 @@ struct Tune {
     int count = 0;
 };
 
-extern const Tune TitleTune;      // 40 notes
-extern const Tune WelcomeTune;    // 15 notes
-extern const Tune LevelUpTune;    // 7 notes
-extern const Tune FanfareTune;    // 50 notes
-extern const Tune StreakTune;     // 7 notes
-extern const Tune ArpeggioTune;   // 16 notes
+extern const Tune TitleTune;     // 40 notes
+extern const Tune WelcomeTune;   // 15 notes
+extern const Tune LevelUpTune;   // 7 notes
+extern const Tune FanfareTune;   // 50 notes
+extern const Tune StreakTune;    // 7 notes
+extern const Tune ArpeggioTune;  // 16 notes
 
 // None of these draws or changes drawing state; the speaker is always left off.
 // A tone when soundOn is 1; returns at once otherwise.
@@ -28,7 +28,9 @@ bool pauseUntilKey(double milliseconds);
 // Plays the first count notes (silent but timed with sound off).
 void playTune(const double* frequencies, const double* durations, int count);
 void playTuneBackwards(const double* frequencies, const double* durations, int count);
-inline void playTune(const Tune& tune) { playTune(tune.frequencies, tune.durations, tune.count); }
+inline void playTune(const Tune& tune) {
+    playTune(tune.frequencies, tune.durations, tune.count);
+}
 // 187 Hz then 107 Hz, 80 ms each: the refused-key sound. It is named like the tunes, as the sound
 // it is, and every screen that refuses a key calls it by that name.
 void ErrorBuzz();  // NOLINT(readability-identifier-naming)

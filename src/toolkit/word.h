@@ -4,4 +4,6 @@
 
 #include <cstdint>
 
-constexpr int16_t word(int value) { return static_cast<int16_t>(value); }
+constexpr int16_t word(int value) {
+    return static_cast<int16_t>(value);
+}

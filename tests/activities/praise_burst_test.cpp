@@ -1,12 +1,13 @@
 // The praise burst: its word, its seven steps and tones, how long it holds each step, its colours, and
 // that it leaves the screen as it found it.
+#include "activities/praise_burst.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "activities/praise_burst.h"
 #include "core/program_state.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -45,7 +46,8 @@ Burst burst(int repeats, int colourMode = 1, long long startTime = 1767225600) {
         },
         setup);
     for (const TraceEvent& e : eventsOf(b.result, "text"))
-        if (e.text.at("s") != "Yes!" || e.number.at("x") != 100) b.texts.push_back(e);
+        if (e.text.at("s") != "Yes!" || e.number.at("x") != 100)
+            b.texts.push_back(e);
     return b;
 }
 
@@ -75,7 +77,8 @@ TEST(PraiseBurst, SevenStepsToTheRightEachDrawnAndErasedToRisingTones) {
             EXPECT_LE(drawn.number.at("colour"), 62);
             EXPECT_EQ(drawn.number.at("colour"), b.texts[0].number.at("colour"));
         }
-        EXPECT_EQ(testing_support::tonesPlayed(b.result), (std::vector<int>{880, 960, 1040, 1120, 1200, 1280, 1360}));
+        EXPECT_EQ(testing_support::tonesPlayed(b.result),
+                  (std::vector<int>{880, 960, 1040, 1120, 1200, 1280, 1360}));
         // Nothing of the burst stays; the text drawn before it does.
         EXPECT_EQ(b.result.frame.pixels, b.before);
     }
@@ -97,7 +100,8 @@ TEST(PraiseBurst, InMonochromeTheFirstStepKeepsTheColourInForceAndTheRestTheFore
     Burst b = burst(2, 0);
     ASSERT_EQ(b.texts.size(), 14u);
     EXPECT_EQ(b.texts[0].number.at("colour"), 3);
-    for (int i = 1; i < 7; ++i) EXPECT_EQ(b.texts[2 * i].number.at("colour"), 63) << i;  // foregroundColour on VGA
+    for (int i = 1; i < 7; ++i)
+        EXPECT_EQ(b.texts[2 * i].number.at("colour"), 63) << i;  // foregroundColour on VGA
     EXPECT_EQ(b.after, 63);
 }
 
@@ -106,7 +110,8 @@ TEST(PraiseBurst, TheWordComesFromTheClockSoEachSecondCanPickAnother) {
     for (long long s = 0; s < 20; ++s) {
         Burst b = burst(1, 1, 1767225600 + s);
         const std::string w = b.texts[0].text.at("s");
-        if (std::find(seen.begin(), seen.end(), w) == seen.end()) seen.push_back(w);
+        if (std::find(seen.begin(), seen.end(), w) == seen.end())
+            seen.push_back(w);
         // The same second gives the same word.
         EXPECT_EQ(burst(1, 1, 1767225600 + s).texts[0].text.at("s"), w);
     }

@@ -1,11 +1,12 @@
 // Tens and ones: the count, its tones, the ten-rods it builds and the final picture, and the rod drawn
 // without a slide when no copy of the ones row can be had.
+#include "activities/tens_and_ones.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "activities/tens_and_ones.h"
 #include "core/program_state.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -29,20 +30,21 @@ constexpr int RowTop = Y0 + 7 * R;
 constexpr int RowLeft = X0 + 8 * U;
 
 int pixel(const SessionResult& result, int x, int y) {
-    return result.frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(result.frame.width) +
-                               static_cast<size_t>(x)];
+    return result.frame
+        .pixels[static_cast<size_t>(y) * static_cast<size_t>(result.frame.width) + static_cast<size_t>(x)];
 }
 
 SessionResult show(int limit, int colourMode = 1) {
     ScreenSetup setup;
     setup.colourMode = colourMode;
-    return runOnScreen("<Space>", [&] { showTensAndOnes(limit, state.maxX / 70 * 40, state.maxY / 34 * 16); }, setup);
+    return runOnScreen(
+        "<Space>", [&] { showTensAndOnes(limit, state.maxX / 70 * 40, state.maxY / 34 * 16); }, setup);
 }
 
 // The squares of the rods and of the ones row as the final picture shows them.
 struct Picture {
-    int rods = 0;       // framed rods of ten lit squares
-    int onesLit = 0;    // lit squares of the ones row, from its first place
+    int rods = 0;     // framed rods of ten lit squares
+    int onesLit = 0;  // lit squares of the ones row, from its first place
 };
 
 Picture pictureOf(const SessionResult& result) {
@@ -51,10 +53,13 @@ Picture pictureOf(const SessionResult& result) {
     for (int top : tops) {
         int lit = 0;
         for (int k = 0; k < 10; ++k) lit += pixel(result, X0 - 29 * U + 2 * k * U + U / 2, top + R / 2) == 15;
-        const bool framed = pixel(result, X0 - 30 * U, top + R / 2) != 0 && pixel(result, X0 - 9 * U, top + R / 2) != 0;
-        if (lit == 10 && framed) ++p.rods;
+        const bool framed =
+            pixel(result, X0 - 30 * U, top + R / 2) != 0 && pixel(result, X0 - 9 * U, top + R / 2) != 0;
+        if (lit == 10 && framed)
+            ++p.rods;
     }
-    while (p.onesLit < 12 && pixel(result, RowLeft + 2 * p.onesLit * U + U / 2, RowTop + R / 2) == 15) ++p.onesLit;
+    while (p.onesLit < 12 && pixel(result, RowLeft + 2 * p.onesLit * U + U / 2, RowTop + R / 2) == 15)
+        ++p.onesLit;
     return p;
 }
 
@@ -64,7 +69,8 @@ std::vector<std::pair<long long, std::string>> finalDigits(const SessionResult& 
     std::vector<TraceEvent> texts = eventsOf(result, "text");
     size_t prompt = texts.size();
     for (size_t i = 0; i < texts.size(); ++i)
-        if (texts[i].text.at("s") == "Press space-bar") prompt = i;
+        if (texts[i].text.at("s") == "Press space-bar")
+            prompt = i;
     // Each heavy digit is seven strokes; the final two are the last fourteen before the prompt.
     for (size_t i = prompt - 14; i < prompt; i += 7)
         digits.push_back({texts[i].number.at("x"), texts[i].text.at("s")});
@@ -116,7 +122,8 @@ TEST(TensAndOnes, MonochromeFramesAndHeadingsComeInTheForegroundColour) {
     SessionResult result = show(18, 0);
     int headings = 0;
     for (const TraceEvent& e : eventsOf(result, "text")) {
-        if (e.text.at("s") != "Tens") continue;
+        if (e.text.at("s") != "Tens")
+            continue;
         ++headings;
         EXPECT_EQ(e.number.at("colour"), 63);
     }

@@ -36,7 +36,8 @@ constexpr uint16_t ChangedCorrect = 10;
 // Start-up as far as the exit question, on a screen with students loaded and one of them signed in.
 int exitQuestionAfterASet() {
     setupGraphics();
-    if (!loadRecords()) return 99;
+    if (!loadRecords())
+        return 99;
     state.currentStudent = 1;
     std::strcpy(state.studentFirst, "Bob");
     state.records[1].categories[AddSlot].correct = ChangedCorrect;
@@ -44,7 +45,9 @@ int exitQuestionAfterASet() {
     return 2;
 }
 
-std::vector<std::string> texts(const SessionResult& result) { return testing_support::textsDrawn(result); }
+std::vector<std::string> texts(const SessionResult& result) {
+    return testing_support::textsDrawn(result);
+}
 
 int countOf(const std::vector<std::string>& all, const std::string& s) {
     int n = 0;
@@ -54,7 +57,8 @@ int countOf(const std::vector<std::string>& all, const std::string& s) {
 
 int findRow(const pc::TextScreen& text, const std::string& needle) {
     for (int row = 0; row < pc::TextScreen::Rows; ++row) {
-        if (textRow(text, row).find(needle) != std::string::npos) return row;
+        if (textRow(text, row).find(needle) != std::string::npos)
+            return row;
     }
     return -1;
 }
@@ -62,14 +66,16 @@ int findRow(const pc::TextScreen& text, const std::string& needle) {
 std::vector<TraceEvent> recordSaves(const SessionResult& result) {
     std::vector<TraceEvent> saves;
     for (const TraceEvent& e : eventsOf(result, "records")) {
-        if (e.text.at("op") == "save") saves.push_back(e);
+        if (e.text.at("op") == "save")
+            saves.push_back(e);
     }
     return saves;
 }
 
 long long timeOfTextMode(const SessionResult& result) {
     for (const TraceEvent& e : eventsOf(result, "mode")) {
-        if (e.text.at("to") == "text") return e.t;
+        if (e.text.at("to") == "text")
+            return e.t;
     }
     return -1;
 }
@@ -78,7 +84,8 @@ long long timeOfTextMode(const SessionResult& result) {
 std::vector<int> tonesAfter(const SessionResult& result, long long fromMs) {
     std::vector<int> tones;
     for (const pc::SpeakerEvent& e : result.speaker) {
-        if (e.timeMs >= fromMs && e.hertz > 0) tones.push_back(e.hertz);
+        if (e.timeMs >= fromMs && e.hertz > 0)
+            tones.push_back(e.hertz);
     }
     return tones;
 }
@@ -136,9 +143,10 @@ TEST_F(ExitQuestion, LeavingSavesShowsTheGoodbyeBannerAndPlaysTheFarewell) {
     const std::string blank = std::string(79, ' ') + "\r\n";
     ASSERT_GE(console.size(), 6u + 12u);
     EXPECT_EQ(std::vector<std::string>(console.begin(), console.begin() + 6),
-              (std::vector<std::string>{blank, blank, blank, std::string(25, ' ') + "Goodbye from ", "Tallywhirl 1+2",
-                                        blank}));
-    EXPECT_EQ(std::vector<std::string>(console.end() - 12, console.end()), std::vector<std::string>(12, "\n"));
+              (std::vector<std::string>{blank, blank, blank, std::string(25, ' ') + "Goodbye from ",
+                                        "Tallywhirl 1+2", blank}));
+    EXPECT_EQ(std::vector<std::string>(console.end() - 12, console.end()),
+              std::vector<std::string>(12, "\n"));
     EXPECT_NE(console[console.size() - 13].find("\r\n"), std::string::npos);
 
     // The arpeggio backwards, 523 Hz down to 196 Hz, then the speaker off and a pause of 10 units:
@@ -171,7 +179,8 @@ pc::Framebuffer questionFrame(const char* adapter) {
 TEST_F(ExitQuestion, FrameIsRedInColourAndLinedInMonochrome) {
     // VGA: unitX 319, unitY 47; the left border runs from x = 319 / 8 for 8 pixels, from y = 47 x 7.
     const pc::Framebuffer vga = questionFrame("vga");
-    EXPECT_EQ(testing_support::countPixels(vga, 41, 47 * 7 + 8, 45, 470 - 10, 4), 5 * (470 - 10 - 47 * 7 - 8 + 1));
+    EXPECT_EQ(testing_support::countPixels(vga, 41, 47 * 7 + 8, 45, 470 - 10, 4),
+              5 * (470 - 10 - 47 * 7 - 8 + 1));
     const int right = 319 / 8 * 7 + 319;
     EXPECT_EQ(testing_support::countPixels(vga, right - 8, 47 * 7 + 8, right - 2, 470 - 10, 4),
               7 * (470 - 10 - 47 * 7 - 8 + 1));
@@ -209,7 +218,8 @@ TEST_F(ExitQuestion, MonochromeBannerKeepsTheTextColourAndASilentFarewellKeepsIt
         "y",
         [] {
             setupGraphics();
-            if (!loadRecords()) return 99;
+            if (!loadRecords())
+                return 99;
             state.soundOn = 0;
             exitQuestion();
             return 2;
@@ -246,8 +256,10 @@ TEST_F(ExitQuestion, NSavesAndSignsInAgainFromSlotZero) {
         size_t offeredAt = result.trace.size();
         for (size_t i = 0; i < result.trace.size(); ++i) {
             const TraceEvent& e = result.trace[i];
-            if (savedAt == result.trace.size() && e.ev == "records" && e.text.at("op") == "save") savedAt = i;
-            if (offeredAt == result.trace.size() && e.ev == "text" && e.text.at("s") == "Ann Lee ?") offeredAt = i;
+            if (savedAt == result.trace.size() && e.ev == "records" && e.text.at("op") == "save")
+                savedAt = i;
+            if (offeredAt == result.trace.size() && e.ev == "text" && e.text.at("s") == "Ann Lee ?")
+                offeredAt = i;
         }
         EXPECT_LT(savedAt, offeredAt);
         EXPECT_EQ(savedStudents().records[1].categories[AddSlot].correct, ChangedCorrect);
@@ -274,7 +286,9 @@ ssize_t failWriteWithDeviceError(int, const void*, size_t) {
 }
 
 // Num Lock notice, "Is this Ann Lee ?" y, Esc at the main menu, then the answer.
-std::string toTheExitQuestion(const std::string& answer) { return "<Space> y <Esc> " + answer; }
+std::string toTheExitQuestion(const std::string& answer) {
+    return "<Space> y <Esc> " + answer;
+}
 
 // The time of the last text drawn (graphics or text screen) that is the message.
 long long timeOfMessage(const SessionResult& result, const std::string& message) {
@@ -431,7 +445,8 @@ TEST(ExitCriticalErrorHandler, DiskErrorAsksForTheFloppyAndEscAborts) {
         const char* keys;
         int answer;
     };
-    for (const Case& c : {Case{"<Esc>", pc::HardAbort}, Case{"<Enter>", pc::HardRetry}, Case{"x", pc::HardRetry}}) {
+    for (const Case& c :
+         {Case{"<Esc>", pc::HardAbort}, Case{"<Enter>", pc::HardRetry}, Case{"x", pc::HardRetry}}) {
         SCOPED_TRACE(c.keys);
         static int answer;
         answer = -1;
@@ -461,7 +476,8 @@ int startWithQuitPending() {
 TEST_F(ExitQuestion, QuitRequestSavesAndEndsWithZeroWithoutBanner) {
     const SessionResult result = runSession("", [] {
         setupGraphics();
-        if (!loadRecords()) return 99;
+        if (!loadRecords())
+            return 99;
         state.records[1].categories[AddSlot].correct = ChangedCorrect;
         pc::onQuitRequest(saveAndQuit);
         pc::handleQuitRequest();

@@ -16,16 +16,16 @@
 
 using testing_support::countPixels;
 using testing_support::countText;
+using testing_support::eventsOf;
 using testing_support::expectPlacedTexts;
 using testing_support::PlacedText;
-using testing_support::tonesPlayed;
-using testing_support::eventsOf;
 using testing_support::runSession;
+using testing_support::SessionResult;
+using testing_support::textsDrawn;
 using testing_support::Tone;
 using testing_support::toneSpans;
-using testing_support::SessionResult;
+using testing_support::tonesPlayed;
 using testing_support::TraceEvent;
-using testing_support::textsDrawn;
 
 namespace {
 
@@ -157,7 +157,8 @@ std::vector<TraceEvent> screenTexts(const SessionResult& result, const std::stri
 long long firstTextTime(const SessionResult& result, const std::string& text, int occurrence = 1) {
     int seen = 0;
     for (const TraceEvent& event : eventsOf(result, "text")) {
-        if (event.text.at("s") == text && ++seen == occurrence) return event.t;
+        if (event.text.at("s") == text && ++seen == occurrence)
+            return event.t;
     }
     return -1;
 }
@@ -200,19 +201,18 @@ TEST(MainMenuScreens, SubMenuTextsStandWhereTheLayoutPutsThem) {
         SCOPED_TRACE(c.key);
         SessionResult result = runMenu(std::string(c.key) + " <Esc> <Esc>");
         ASSERT_EQ(result.status, 0);
-        expectPlacedTexts(screenTexts(result, SubKeyLine, 1),
-                          {
-                              {"1", 106, 104, c.frameColour, 8, 7},
-                              {"+", 213, 156, 63, 8, 4},
-                              {"Add", 213, 65, 63, 4, 4},
-                              {"2", 403, 104, c.frameColour, 8, 7},
-                              {"-", 527, 156, 63, 8, 7},
-                              {"Subtract", 527, 65, 63, 4, 4},
-                              {"3", 319, 329, c.frameColour, 8, 7},
-                              {"x", 442, 319, 63, 8, 4},
-                              {"Multiply", 187, 329, 63, 4, 4},
-                              {SubKeyLine, 319, 466, 63, 3, 1, 1, 0},
-                          });
+        expectPlacedTexts(screenTexts(result, SubKeyLine, 1), {
+                                                                  {"1", 106, 104, c.frameColour, 8, 7},
+                                                                  {"+", 213, 156, 63, 8, 4},
+                                                                  {"Add", 213, 65, 63, 4, 4},
+                                                                  {"2", 403, 104, c.frameColour, 8, 7},
+                                                                  {"-", 527, 156, 63, 8, 7},
+                                                                  {"Subtract", 527, 65, 63, 4, 4},
+                                                                  {"3", 319, 329, c.frameColour, 8, 7},
+                                                                  {"x", 442, 319, 63, 8, 4},
+                                                                  {"Multiply", 187, 329, 63, 4, 4},
+                                                                  {SubKeyLine, 319, 466, 63, 3, 1, 1, 0},
+                                                              });
     }
     SessionResult result = runMenu("3 <Esc> <Esc>");
     ASSERT_EQ(result.status, 0);
@@ -268,17 +268,40 @@ TEST(MainMenuScreens, FramesFillTheirQuartersOfTheScreen) {
     const std::vector<Case> cases = {
         {"<Esc>",
          {
-             {3, 100, 57 & 15}, {100, 3, 57 & 15}, {100, 192, 57 & 15}, {100, 200, 0},    // (0, 0, 325, 195)
-             {636, 100, 58 & 15}, {600, 18, 0}, {600, 24, 58 & 15}, {600, 213, 58 & 15},  // (313, 21, 639, 216)
-             {3, 300, 62 & 15}, {100, 218, 62 & 15}, {100, 408, 62 & 15}, {100, 415, 0},  // (0, 216, 325, 411)
-             {600, 226, 0}, {600, 240, 59 & 15}, {636, 400, 59 & 15}, {600, 430, 59 & 15}, // (313, 237, 639, 432)
+             {3, 100, 57 & 15},
+             {100, 3, 57 & 15},
+             {100, 192, 57 & 15},
+             {100, 200, 0},  // (0, 0, 325, 195)
+             {636, 100, 58 & 15},
+             {600, 18, 0},
+             {600, 24, 58 & 15},
+             {600, 213, 58 & 15},  // (313, 21, 639, 216)
+             {3, 300, 62 & 15},
+             {100, 218, 62 & 15},
+             {100, 408, 62 & 15},
+             {100, 415, 0},  // (0, 216, 325, 411)
+             {600, 226, 0},
+             {600, 240, 59 & 15},
+             {636, 400, 59 & 15},
+             {600, 430, 59 & 15},  // (313, 237, 639, 432)
          }},
         {"2 <Esc> <Esc>",
          {
-             {3, 100, 58 & 15}, {100, 234, 58 & 15}, {100, 240, 0}, {309, 100, 58 & 15}, {318, 100, 0},
-             {636, 100, 58 & 15}, {329, 100, 58 & 15},                                 // (325, 0, 639, 237)
-             {300, 250, 0}, {300, 262, 58 & 15}, {82, 350, 58 & 15}, {75, 350, 0},    // (79, 259, 553, 429)
-             {300, 426, 58 & 15}, {300, 433, 0}, {549, 350, 58 & 15}, {556, 350, 0},
+             {3, 100, 58 & 15},
+             {100, 234, 58 & 15},
+             {100, 240, 0},
+             {309, 100, 58 & 15},
+             {318, 100, 0},
+             {636, 100, 58 & 15},
+             {329, 100, 58 & 15},  // (325, 0, 639, 237)
+             {300, 250, 0},
+             {300, 262, 58 & 15},
+             {82, 350, 58 & 15},
+             {75, 350, 0},  // (79, 259, 553, 429)
+             {300, 426, 58 & 15},
+             {300, 433, 0},
+             {549, 350, 58 & 15},
+             {556, 350, 0},
          }},
     };
     for (const Case& c : cases) {
@@ -322,7 +345,8 @@ TEST(MainMenuScreens, TonesAndPausesInOrder) {
             SCOPED_TRACE(i);
             EXPECT_EQ(tone.hertz, c.tones[i]);
             EXPECT_EQ(tone.endMs - tone.startMs, 80);
-            if (i + 1 < c.tones.size()) expectShortPause(tone.endMs, spans[skip + i + 1].startMs);
+            if (i + 1 < c.tones.size())
+                expectShortPause(tone.endMs, spans[skip + i + 1].startMs);
         }
         const Tone& last = spans[skip + c.tones.size() - 1];
         if (c.pauseAfterLast) {
@@ -343,7 +367,8 @@ TEST(MainMenuScreens, ThePieShowsAsManyQuartersAsTheClockShowsQuarterTurns) {
         testing_support::SessionOptions options;
         options.startTime = start;
         SessionResult result = runSession(
-            "", []() {
+            "",
+            []() {
                 resetProgramState();
                 setupGraphics();
                 drawMainMenu();

@@ -1,6 +1,7 @@
 // The records file: image layout, line-end translation, loading of any file, crash-safe saving and
 // the starting file.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/program_state.h"
 #include "core/records.h"
@@ -45,7 +44,8 @@ void setImage(const Bytes& bytes) {
 Bytes withCarriageReturns(const Bytes& image) {
     Bytes file;
     for (uint8_t byte : image) {
-        if (byte == 0x0A) file.push_back(0x0D);
+        if (byte == 0x0A)
+            file.push_back(0x0D);
         file.push_back(byte);
     }
     return file;
@@ -66,7 +66,8 @@ protected:
         pc::files::fileOps() = pc::files::systemFileOps();
         pc::trace::captureInMemory(false);
         setRecordsPath(nullptr);
-        for (const std::string& name : directoryEntries(directory)) std::remove((directory + "/" + name).c_str());
+        for (const std::string& name : directoryEntries(directory))
+            std::remove((directory + "/" + name).c_str());
         rmdir(directory.c_str());
         resetProgramState();
     }
@@ -75,8 +76,10 @@ protected:
     std::vector<int> traced(const char* op) const {
         std::vector<int> results;
         for (const std::string& line : pc::trace::capturedLines()) {
-            if (line.find("\"ev\":\"records\"") == std::string::npos) continue;
-            if (line.find(std::string("\"op\":\"") + op + "\"") == std::string::npos) continue;
+            if (line.find("\"ev\":\"records\"") == std::string::npos)
+                continue;
+            if (line.find(std::string("\"op\":\"") + op + "\"") == std::string::npos)
+                continue;
             results.push_back(line.find("\"ok\":1") != std::string::npos ? 1 : 0);
         }
         return results;
@@ -124,8 +127,8 @@ TEST(RecordsImage, FieldsSitAtTheirOffsetsAsLittleEndianWords) {
 }
 
 TEST_F(RecordsFile, SaveInsertsACarriageReturnBeforeEveryLineFeed) {
-    state.records[0].categories[0].level = 10;       // 0x000A: one LF
-    state.records[2].categories[4].correct = 0x0A0A; // two LFs
+    state.records[0].categories[0].level = 10;          // 0x000A: one LF
+    state.records[2].categories[4].correct = 0x0A0A;    // two LFs
     state.records[1].categories[1].attempted = 0x0D1A;  // CR and 0x1A stay as they are
     ASSERT_TRUE(saveRecords());
     const Bytes file = readBytes(path);
@@ -202,7 +205,10 @@ TEST_F(RecordsFile, GarbageLoadsAndSurvivesASaveAndLoadUnchanged) {
         seed = seed * 1103515245u + 12345u;
         // Lean on the bytes that matter to the translation.
         const uint8_t pick = static_cast<uint8_t>(seed >> 16);
-        byte = pick % 4 == 0 ? 0x0D : pick % 4 == 1 ? 0x0A : pick % 4 == 2 ? 0x1A : static_cast<uint8_t>(seed >> 24);
+        byte = pick % 4 == 0   ? 0x0D
+               : pick % 4 == 1 ? 0x0A
+               : pick % 4 == 2 ? 0x1A
+                               : static_cast<uint8_t>(seed >> 24);
     }
     writeBytes(path, garbage);
     ASSERT_TRUE(loadRecords());
@@ -243,7 +249,7 @@ TEST_F(RecordsFile, NameOfSeventeenCharactersFillsItsField) {
 
 TEST_F(RecordsFile, NameWithoutItsNulIsReadOnlyToTheFieldEnd) {
     Bytes image(RecordsImageBytes, 0);
-    std::memset(image.data(), 'Q', 18);   // firstName: no NUL
+    std::memset(image.data(), 'Q', 18);  // firstName: no NUL
     std::memset(image.data() + 18, 'R', 5);
     writeBytes(path, image);
     ASSERT_TRUE(loadRecords());
@@ -310,7 +316,7 @@ TEST_F(RecordsFile, SaveKeepsThePermissionBitsAndWritesThroughALink) {
     state.records[0].reserved2 = 100;
     ASSERT_TRUE(saveRecords());
 
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -322,7 +328,7 @@ TEST_F(RecordsFile, NewFileGetsTheUsualPermissions) {
     const mode_t mask = umask(022);
     ASSERT_TRUE(saveRecords());
     umask(mask);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
     EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
@@ -335,12 +341,12 @@ TEST_F(RecordsFile, ResetStudentRecordGivesTheResetValues) {
     const StudentRecord& record = state.records[1];
     EXPECT_STREQ(record.firstName, "");
     EXPECT_STREQ(record.lastName, "");
-    const char* names[] = {"Susan", "Brian", "James", "Jacob", "Taryn", "Maya",
+    const char* names[] = {"Susan", "Brian", "James", "Jacob",  "Taryn", "Maya",
                            "John",  "Nicky", "Sarah", "Kristy", "Jessa", "Peter"};
     for (int i = 0; i < ProblemNameCount; ++i) EXPECT_STREQ(record.problemNames[i], names[i]);
-    const char* words[] = {"Yes! Yes!",  "Zowie Bingo!",  "Excellent !", "Very Good !",
-                           "You got it!", "That's it!",   "All right!",  "Good for you!",
-                           "Yes!",        "That's right!", "Terrific!",  "Cool !"};
+    const char* words[] = {"Yes! Yes!",   "Zowie Bingo!",  "Excellent !", "Very Good !",
+                           "You got it!", "That's it!",    "All right!",  "Good for you!",
+                           "Yes!",        "That's right!", "Terrific!",   "Cool !"};
     for (int i = 0; i < EncouragingWordCount; ++i) EXPECT_STREQ(record.encouragingWords[i], words[i]);
     // Text is copied into the fields; what lay after the NUL stays.
     EXPECT_EQ(static_cast<uint8_t>(record.problemNames[0][6]), 0x77);
@@ -401,7 +407,8 @@ TEST(RecordsFields, CopyFieldStopsAtTheNulOrTheFieldEnd) {
         std::memset(dst, 'x', sizeof dst);
         copyField(dst, c.dstBytes, c.field, c.width);
         EXPECT_STREQ(dst, c.expected) << c.field;
-        EXPECT_EQ(fieldLength(c.field, c.width), static_cast<int>(std::min(std::strlen(c.field), size_t(c.width))));
+        EXPECT_EQ(fieldLength(c.field, c.width),
+                  static_cast<int>(std::min(std::strlen(c.field), size_t(c.width))));
     }
 }
 

@@ -1,11 +1,11 @@
 // Scoring a finished problem set: counts, percentage, level, the praise box, the tune and the pause.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/program_state.h"
 #include "core/scoring.h"
@@ -21,7 +21,9 @@ namespace {
 
 using testing_support::SessionResult;
 
-int64_t nowMs() { return pc::machine().host->nowMs(); }
+int64_t nowMs() {
+    return pc::machine().host->nowMs();
+}
 
 // The speaker log from its first event, times relative to it.
 std::vector<std::pair<int64_t, int>> relativeLog(const std::vector<pc::SpeakerEvent>& log) {
@@ -102,7 +104,8 @@ TuneReference reference(const Tune& tune, int soundOn = 1) {
 std::vector<testing_support::TraceEvent> praiseTexts(const SessionResult& session) {
     std::vector<testing_support::TraceEvent> found;
     for (const auto& e : testing_support::eventsOf(session, "text")) {
-        if (e.text.at("s").rfind("Very good, ", 0) == 0) found.push_back(e);
+        if (e.text.at("s").rfind("Very good, ", 0) == 0)
+            found.push_back(e);
     }
     return found;
 }
@@ -196,7 +199,8 @@ std::pair<int, int> boxColumns(const pc::Framebuffer& frame, int top) {
     int right = -1;
     for (int y = top; y < top + 3; ++y) {
         for (int x = 0; x < frame.width; ++x) {
-            if (frame.pixels[static_cast<size_t>(y) * frame.width + x] == 0) continue;
+            if (frame.pixels[static_cast<size_t>(y) * frame.width + x] == 0)
+                continue;
             left = std::min(left, x);
             right = std::max(right, x);
         }
@@ -240,7 +244,9 @@ TEST(ScoringProblemSet, PraiseBoxIsAsWideAsTheMessage) {
         EXPECT_GT(right - left, previousWidth);
         previousWidth = right - left;
         // Solid light green (58), outlined in the colour in force, down to maxY - unitY / 4 = 470.
-        const auto at = [&](int x, int y) { return run.session.frame.pixels[static_cast<size_t>(y) * 640 + x]; };
+        const auto at = [&](int x, int y) {
+            return run.session.frame.pixels[static_cast<size_t>(y) * 640 + x];
+        };
         EXPECT_EQ(at(left + 3, top + 3), 10);
         EXPECT_EQ(at(right - 3, 470 - 3), 10);
         EXPECT_EQ(at(left + 3, 470), 15);

@@ -42,7 +42,8 @@ TEST_F(SessionEndToEnd, NewStudentVisitsEveryMenuAndLeaves) {
     bool wordProblemMenu = false;
     for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
         // The heavy "3" of the Multiply item, at (maxX / 2, maxY / 10 x 7).
-        if (e.text.at("s") != "3" || e.number.at("x") != 319 || e.number.at("y") != 329) continue;
+        if (e.text.at("s") != "3" || e.number.at("x") != 319 || e.number.at("y") != 329)
+            continue;
         operationMenu = operationMenu || e.number.at("colour") == 58;
         wordProblemMenu = wordProblemMenu || e.number.at("colour") == 59;
     }
@@ -54,7 +55,8 @@ TEST_F(SessionEndToEnd, NewStudentVisitsEveryMenuAndLeaves) {
     const auto firstIndex = [&](const std::string& ev, const std::string& field, const std::string& value) {
         for (size_t i = 0; i < result.trace.size(); ++i) {
             const testing_support::TraceEvent& e = result.trace[i];
-            if (e.ev == ev && e.text.count(field) != 0 && e.text.at(field) == value) return static_cast<long>(i);
+            if (e.ev == ev && e.text.count(field) != 0 && e.text.at(field) == value)
+                return static_cast<long>(i);
         }
         return -1L;
     };

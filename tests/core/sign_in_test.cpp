@@ -1,4 +1,6 @@
 // Signing in: the offer of stored students, the new-student entry, the file-full notice.
+#include "core/sign_in.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,22 +9,21 @@
 #include <vector>
 
 #include "core/program_state.h"
-#include "core/sign_in.h"
 #include "core/startup.h"
-#include "platform/pc.h"
-#include "toolkit/layout.h"
 #include "platform/machine.h"
+#include "platform/pc.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/layout.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
 using testing_support::expectPlacedTexts;
 using testing_support::runSession;
-using testing_support::Tone;
-using testing_support::toneSpans;
 using testing_support::SessionResult;
 using testing_support::textsDrawn;
+using testing_support::Tone;
+using testing_support::toneSpans;
 
 namespace {
 
@@ -32,7 +33,8 @@ struct Student {
 };
 
 // Runs the sign-in on VGA with the given students stored (nullptr first name: a free slot).
-SessionResult signIn(const std::vector<Student>& slots, const std::string& keys, bool fromExitQuestion = false) {
+SessionResult signIn(const std::vector<Student>& slots, const std::string& keys,
+                     bool fromExitQuestion = false) {
     return runSession(keys, [&]() {
         resetProgramState();
         setupGraphics();
@@ -51,7 +53,6 @@ SessionResult signIn(const std::vector<Student>& slots, const std::string& keys,
         return 0;
     });
 }
-
 
 std::vector<std::string> offeredNames(const SessionResult& result) {
     std::vector<std::string> names;
@@ -95,15 +96,41 @@ TEST(SignIn, OfferPathsChooseTheRightSlot) {
         const char* first;
     };
     const std::vector<Case> cases = {
-        {"slots 0 and 1, both declined", {Ann, Bob, Free}, "<Space> n n Dee <Enter> Fen <Enter> y", false,
-         {"Ann Lee ?", "Bob Ray ?"}, 2, "Dee"},
-        {"slots 0 and 2, free slot skipped", {Ann, Free, Cy}, "<Space> n n Dee <Enter> Fen <Enter> y", false,
-         {"Ann Lee ?", "Cy Poe ?"}, 1, "Dee"},
-        {"second student accepted", {Ann, Bob, Cy}, "<Space> n Y", false, {"Ann Lee ?", "Bob Ray ?"}, 1, "Bob"},
-        {"after the exit question, slot 0 free", {Free, Bob, Cy}, "n N Eve <Enter> Fox <Enter> y", true,
-         {"Bob Ray ?", "Cy Poe ?"}, 0, "Eve"},
-        {"keys other than y and n are ignored", {Ann, Free, Free}, "<Space> x 5 <Esc> <Enter> y", false,
-         {"Ann Lee ?"}, 0, "Ann"},
+        {"slots 0 and 1, both declined",
+         {Ann, Bob, Free},
+         "<Space> n n Dee <Enter> Fen <Enter> y",
+         false,
+         {"Ann Lee ?", "Bob Ray ?"},
+         2,
+         "Dee"},
+        {"slots 0 and 2, free slot skipped",
+         {Ann, Free, Cy},
+         "<Space> n n Dee <Enter> Fen <Enter> y",
+         false,
+         {"Ann Lee ?", "Cy Poe ?"},
+         1,
+         "Dee"},
+        {"second student accepted",
+         {Ann, Bob, Cy},
+         "<Space> n Y",
+         false,
+         {"Ann Lee ?", "Bob Ray ?"},
+         1,
+         "Bob"},
+        {"after the exit question, slot 0 free",
+         {Free, Bob, Cy},
+         "n N Eve <Enter> Fox <Enter> y",
+         true,
+         {"Bob Ray ?", "Cy Poe ?"},
+         0,
+         "Eve"},
+        {"keys other than y and n are ignored",
+         {Ann, Free, Free},
+         "<Space> x 5 <Esc> <Enter> y",
+         false,
+         {"Ann Lee ?"},
+         0,
+         "Ann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +148,8 @@ TEST(SignIn, AllThreeDeclinedShowsTheFileFullNoticeAndOffersAgain) {
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(countText(result, "The students' record file is full."), 1);
     EXPECT_EQ(countText(result, "then follow directions in TW12.DOC"), 1);
-    EXPECT_EQ(offeredNames(result), (std::vector<std::string>{"Ann Lee ?", "Bob Ray ?", "Cy Poe ?", "Ann Lee ?"}));
+    EXPECT_EQ(offeredNames(result),
+              (std::vector<std::string>{"Ann Lee ?", "Bob Ray ?", "Cy Poe ?", "Ann Lee ?"}));
     EXPECT_EQ(state.currentStudent, 0);
     EXPECT_EQ(countText(result, "Hello again"), 1);
 }
@@ -144,13 +172,14 @@ TEST(SignInNames, EntryEdgeCases) {
         {"empty first name", "<Space> <Enter> Lee <Enter> y", "", "Lee", "Hello  !"},
         {"17 characters end the name without Enter", "<Space> abcdefghijklmnopq Lee <Enter> y",
          "abcdefghijklmnopq", "Lee", "Hello abcdefghijklmnopq !"},
-        {"Backspace with nothing typed does nothing", "<Space> <Backspace> <Backspace> Ann <Enter> Lee <Enter> y",
-         "Ann", "Lee", "Hello Ann !"},
-        {"Backspace leaves a blank that the next key replaces", "<Space> Anx <Backspace> n <Enter> Lee <Enter> y",
-         "Ann", "Lee", "Hello Ann !"},
-        {"Enter after Backspace ends the name at the blank", "<Space> Ann <Backspace> <Enter> Lee <Enter> y", "An", "Lee",
-         "Hello An !"},
-        {"Esc is stored as a character", "<Space> A <Esc> <Enter> Lee <Enter> y", "A\x1b", "Lee", "Hello A\x1b !"},
+        {"Backspace with nothing typed does nothing",
+         "<Space> <Backspace> <Backspace> Ann <Enter> Lee <Enter> y", "Ann", "Lee", "Hello Ann !"},
+        {"Backspace leaves a blank that the next key replaces",
+         "<Space> Anx <Backspace> n <Enter> Lee <Enter> y", "Ann", "Lee", "Hello Ann !"},
+        {"Enter after Backspace ends the name at the blank", "<Space> Ann <Backspace> <Enter> Lee <Enter> y",
+         "An", "Lee", "Hello An !"},
+        {"Esc is stored as a character", "<Space> A <Esc> <Enter> Lee <Enter> y", "A\x1b", "Lee",
+         "Hello A\x1b !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +192,8 @@ TEST(SignInNames, EntryEdgeCases) {
 }
 
 TEST(SignInNames, AnsweringNoAsksBothNamesAgainAndGreetsOnce) {
-    SessionResult result = signIn({Free, Free, Free}, "<Space> Ann <Enter> Lee <Enter> n Bob <Enter> Ray <Enter> y");
+    SessionResult result =
+        signIn({Free, Free, Free}, "<Space> Ann <Enter> Lee <Enter> n Bob <Enter> Ray <Enter> y");
     ASSERT_EQ(result.status, 0);
     EXPECT_STREQ(state.records[0].firstName, "Bob");
     EXPECT_STREQ(state.records[0].lastName, "Ray");
@@ -206,7 +236,8 @@ namespace {
 
 long long textTime(const SessionResult& result, const std::string& text) {
     for (const auto& event : testing_support::eventsOf(result, "text")) {
-        if (event.text.at("s") == text) return event.t;
+        if (event.text.at("s") == text)
+            return event.t;
     }
     return -1;
 }
@@ -216,50 +247,54 @@ long long textTime(const SessionResult& result, const std::string& text) {
 TEST(SignInScreens, NewStudentTextsStandWhereTheLayoutPutsThem) {
     SessionResult result = signIn({Free, Free, Free}, "<Space> Mia <Enter> Kay <Enter> y");
     ASSERT_EQ(result.status, 0);
-    expectPlacedTexts(testing_support::eventsOf(result, "text"), {
-                                  {"Please be sure the Num Lock key is ON", 319, 365, 62, 3, 1, 1, 0},
-                                  {"if you use the key pad to enter numbers !", 319, 400, 62, 3, 1, 1, 0},
-                                  {"(Press any key to continue.)", 319, 446, 63, 3, 1, 1, 0},
-                                  {"Type your FIRST name, and press <Enter>:", 319, 365, 63, 3, 1, 1, 1},
-                                  {"? >", 169, 434, 63, 4, 1, 1, 1},
-                                  {"M", 213, 434, 63, 4, 1, 0, 1},  // the echo, left-justified
-                                  {"Mi", 213, 434, 63, 4, 1, 0, 1},
-                                  {"Type your LAST name, and press <Enter>:", 319, 365, 63, 3, 1, 1, 1},
-                                  {"Ka", 213, 434, 63, 4, 1, 0, 1},
-                                  {"The name Mia Kay", 319, 365, 63, 3, 1, 1, 1},
-                                  {"will be used in the program. Are you sure? y/n", 319, 423, 63, 3, 1, 1, 1},
-                                  {"Hello Mia !", 319, 211, 58, 7, 4, 1, 1},
-                              });
+    expectPlacedTexts(testing_support::eventsOf(result, "text"),
+                      {
+                          {"Please be sure the Num Lock key is ON", 319, 365, 62, 3, 1, 1, 0},
+                          {"if you use the key pad to enter numbers !", 319, 400, 62, 3, 1, 1, 0},
+                          {"(Press any key to continue.)", 319, 446, 63, 3, 1, 1, 0},
+                          {"Type your FIRST name, and press <Enter>:", 319, 365, 63, 3, 1, 1, 1},
+                          {"? >", 169, 434, 63, 4, 1, 1, 1},
+                          {"M", 213, 434, 63, 4, 1, 0, 1},  // the echo, left-justified
+                          {"Mi", 213, 434, 63, 4, 1, 0, 1},
+                          {"Type your LAST name, and press <Enter>:", 319, 365, 63, 3, 1, 1, 1},
+                          {"Ka", 213, 434, 63, 4, 1, 0, 1},
+                          {"The name Mia Kay", 319, 365, 63, 3, 1, 1, 1},
+                          {"will be used in the program. Are you sure? y/n", 319, 423, 63, 3, 1, 1, 1},
+                          {"Hello Mia !", 319, 211, 58, 7, 4, 1, 1},
+                      });
 }
 
 TEST(SignInScreens, OfferAndFileFullTextsStandWhereTheLayoutPutsThem) {
     SessionResult result = signIn({Ann, Bob, Cy}, "<Space> n n n <Space> y");
     ASSERT_EQ(result.status, 0);
-    expectPlacedTexts(testing_support::eventsOf(result, "text"), {
-                                  {"Is this", 319, 211, 63, 4, 1, 1, 1},
-                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1, 1},
-                                  {"y = yes   or   n = no", 319, 329, 63, 4, 1, 1, 1},
-                                  {"Cy Poe ?", 319, 258, 61, 4, 1, 1, 1},
-                                  {"The students' record file is full.", 319, 188, 62, 3, 1, 1, 1},
-                                  {"To delete a name, press 'y' at any name,", 319, 235, 62, 3, 1, 1, 1},
-                                  {"press ALT-F9 at the main menu, and", 319, 282, 62, 3, 1, 1, 1},
-                                  {"then follow directions in TW12.DOC", 319, 329, 62, 3, 1, 1, 1},
-                                  {"(Press space-bar to continue)", 319, 376, 63, 3, 1, 1, 1},
-                                  {"Ann Lee ?", 319, 258, 61, 4, 1, 1, 1},
-                                  {"Hello again", 319, 211, 63, 5, 1, 1, 1},
-                                  {"Ann !", 319, 282, 58, 5, 1, 1, 1},
-                              });
+    expectPlacedTexts(testing_support::eventsOf(result, "text"),
+                      {
+                          {"Is this", 319, 211, 63, 4, 1, 1, 1},
+                          {"Ann Lee ?", 319, 258, 61, 4, 1, 1, 1},
+                          {"y = yes   or   n = no", 319, 329, 63, 4, 1, 1, 1},
+                          {"Cy Poe ?", 319, 258, 61, 4, 1, 1, 1},
+                          {"The students' record file is full.", 319, 188, 62, 3, 1, 1, 1},
+                          {"To delete a name, press 'y' at any name,", 319, 235, 62, 3, 1, 1, 1},
+                          {"press ALT-F9 at the main menu, and", 319, 282, 62, 3, 1, 1, 1},
+                          {"then follow directions in TW12.DOC", 319, 329, 62, 3, 1, 1, 1},
+                          {"(Press space-bar to continue)", 319, 376, 63, 3, 1, 1, 1},
+                          {"Ann Lee ?", 319, 258, 61, 4, 1, 1, 1},
+                          {"Hello again", 319, 211, 63, 5, 1, 1, 1},
+                          {"Ann !", 319, 282, 58, 5, 1, 1, 1},
+                      });
 }
 
 TEST(SignInScreens, NamesEndedWithEnterStillGetACentredConfirmationAndGreeting) {
     // Enter leaves the entry's left justification behind; the 17th character sets centred itself.
-    for (const char* keys : {"<Space> Mia <Enter> Kay <Enter> y", "<Space> abcdefghijklmnopq rstuvwxyzabcdefgh y"}) {
+    for (const char* keys :
+         {"<Space> Mia <Enter> Kay <Enter> y", "<Space> abcdefghijklmnopq rstuvwxyzabcdefgh y"}) {
         SCOPED_TRACE(keys);
         SessionResult result = signIn({Free, Free, Free}, keys);
         ASSERT_EQ(result.status, 0);
         for (const auto& event : testing_support::eventsOf(result, "text")) {
             const std::string& s = event.text.at("s");
-            if (s.rfind("The name ", 0) == 0 || s.rfind("will be used", 0) == 0 || s.rfind("Hello ", 0) == 0) {
+            if (s.rfind("The name ", 0) == 0 || s.rfind("will be used", 0) == 0 ||
+                s.rfind("Hello ", 0) == 0) {
                 EXPECT_EQ(event.number.at("hj"), 1) << s;
                 EXPECT_EQ(event.number.at("vj"), 1) << s;
             }

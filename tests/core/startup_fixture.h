@@ -45,14 +45,14 @@ inline Students resetStudents(const char* firstNames[StudentSlotCount] = nullptr
 
 class RecordsDirectory : public testing_support::RecordsDirectoryTest {
 protected:
-
     // The file as the program has always stored it: a CR before every LF of the image.
     void writeRecordsFile(const Students& students) {
         uint8_t image[RecordsImageBytes];
         encodeRecords(students.records, image);
         std::string bytes;
         for (uint8_t b : image) {
-            if (b == 0x0A) bytes.push_back('\r');
+            if (b == 0x0A)
+                bytes.push_back('\r');
             bytes.push_back(static_cast<char>(b));
         }
         std::ofstream(path, std::ios::binary) << bytes;
@@ -70,7 +70,8 @@ protected:
         const std::vector<uint8_t> bytes = fileBytes();
         std::vector<uint8_t> image;
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A) continue;
+            if (bytes[i] == 0x0D && i + 1 < bytes.size() && bytes[i + 1] == 0x0A)
+                continue;
             image.push_back(bytes[i]);
         }
         EXPECT_EQ(image.size(), static_cast<size_t>(RecordsImageBytes));
@@ -81,7 +82,6 @@ protected:
         decodeRecords(fixed, students.records);
         return students;
     }
-
 };
 
 }  // namespace startup_test

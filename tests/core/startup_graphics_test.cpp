@@ -28,7 +28,9 @@ struct AdapterRow {
 };
 
 // The test listing names a row by its adapter instead of dumping the struct's bytes.
-void PrintTo(const AdapterRow& row, std::ostream* out) { *out << row.adapter; }
+void PrintTo(const AdapterRow& row, std::ostream* out) {
+    *out << row.adapter;
+}
 
 // A value colourMode cannot otherwise have, to see which adapters leave it alone.
 constexpr int16_t ColourModeBefore = 5;
@@ -59,34 +61,35 @@ TEST_P(StartupGraphicsAdapters, SetsTheAdapterTableFields) {
     EXPECT_EQ(state.textHeightNumerator, row.heightNumerator);
     // The four drivers and the stroked font are registered.
     const pc::Machine& m = pc::machine();
-    EXPECT_TRUE(m.driverRegistered[pc::Cga] && m.driverRegistered[pc::HercMono] && m.driverRegistered[pc::Ega] &&
-                m.driverRegistered[pc::Ibm8514]);
+    EXPECT_TRUE(m.driverRegistered[pc::Cga] && m.driverRegistered[pc::HercMono] &&
+                m.driverRegistered[pc::Ega] && m.driverRegistered[pc::Ibm8514]);
     EXPECT_TRUE(m.triplexRegistered);
     resetProgramState();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryAdapter, StartupGraphicsAdapters,
-    ::testing::Values(AdapterRow{"vga", pc::Vga, 639, 479, 63, 1, 9, 13},
-                      AdapterRow{"ega", pc::Ega, 639, 349, 63, 1, 9, 10},
-                      AdapterRow{"ega-mono", pc::EgaMono, 639, 349, 63, -1, 9, 10},
-                      AdapterRow{"cga", pc::Cga, 639, 199, 15, 2, 9, 6},
-                      // Hercules keeps its reported 720-pixel width.
-                      AdapterRow{"hercules", pc::HercMono, 719, 347, 1, -1, 10, 10},
-                      // The tall adapter lays out on 640 columns of its 768 lines.
-                      AdapterRow{"ibm8514", pc::Ibm8514, 639, 767, 63, 1, 9, 13}),
-    [](const ::testing::TestParamInfo<AdapterRow>& info) {
-        std::string name = info.param.adapter;
-        for (char& c : name) {
-            if (c == '-') c = '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryAdapter, StartupGraphicsAdapters,
+                         ::testing::Values(AdapterRow{"vga", pc::Vga, 639, 479, 63, 1, 9, 13},
+                                           AdapterRow{"ega", pc::Ega, 639, 349, 63, 1, 9, 10},
+                                           AdapterRow{"ega-mono", pc::EgaMono, 639, 349, 63, -1, 9, 10},
+                                           AdapterRow{"cga", pc::Cga, 639, 199, 15, 2, 9, 6},
+                                           // Hercules keeps its reported 720-pixel width.
+                                           AdapterRow{"hercules", pc::HercMono, 719, 347, 1, -1, 10, 10},
+                                           // The tall adapter lays out on 640 columns of its 768 lines.
+                                           AdapterRow{"ibm8514", pc::Ibm8514, 639, 767, 63, 1, 9, 13}),
+                         [](const ::testing::TestParamInfo<AdapterRow>& info) {
+                             std::string name = info.param.adapter;
+                             for (char& c : name) {
+                                 if (c == '-')
+                                     c = '_';
+                             }
+                             return name;
+                         });
 
 // The text screen's rows that start with the text.
 int rowStartingWith(const pc::TextScreen& text, const std::string& start) {
     for (int row = 0; row < pc::TextScreen::Rows; ++row) {
-        if (textRow(text, row).rfind(start, 0) == 0) return row;
+        if (textRow(text, row).rfind(start, 0) == 0)
+            return row;
     }
     return -1;
 }
@@ -103,7 +106,13 @@ TEST(StartupGraphicsRefused, DetectableAdaptersOutsideTheTableEndWithStatusOne) 
         testing_support::SessionOptions options;
         options.adapter = adapter;
         testing::internal::CaptureStdout();
-        const auto result = runSession("", [] { setupGraphics(); return 0; }, options);
+        const auto result = runSession(
+            "",
+            [] {
+                setupGraphics();
+                return 0;
+            },
+            options);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result.status, 1);
         const std::string first = std::string("Graphics system error: ") + pc::grapherrormsg(pc::GrOk);
@@ -121,10 +130,17 @@ TEST(StartupGraphicsRefused, NoAdapterReportsTheKernelMessage) {
     testing_support::SessionOptions options;
     options.adapter = "none";
     testing::internal::CaptureStdout();
-    const auto result = runSession("", [] { setupGraphics(); return 0; }, options);
+    const auto result = runSession(
+        "",
+        [] {
+            setupGraphics();
+            return 0;
+        },
+        options);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result.status, 1);
-    const std::string message = std::string(" Graphics adapter error: ") + pc::grapherrormsg(pc::GrNotDetected);
+    const std::string message =
+        std::string(" Graphics adapter error: ") + pc::grapherrormsg(pc::GrNotDetected);
     EXPECT_GE(rowStartingWith(result.text, message), 0);
     EXPECT_EQ(out, message + "\n");
     resetProgramState();
@@ -197,9 +213,12 @@ TEST_F(StartupMissingRecords, ShowsTheMessageBeepsWaitsFiveSecondsAndEndsWithOne
     int64_t toneStart = -1;
     int64_t toneEnd = -1;
     for (const pc::SpeakerEvent& e : result.speaker) {
-        if (e.hertz == 280 && toneStart < 0) toneStart = e.timeMs;
-        else if (e.hertz == 0 && toneStart >= 0 && toneEnd < 0) toneEnd = e.timeMs;
-        else EXPECT_TRUE(e.hertz == 0) << "unexpected tone " << e.hertz;
+        if (e.hertz == 280 && toneStart < 0)
+            toneStart = e.timeMs;
+        else if (e.hertz == 0 && toneStart >= 0 && toneEnd < 0)
+            toneEnd = e.timeMs;
+        else
+            EXPECT_TRUE(e.hertz == 0) << "unexpected tone " << e.hertz;
     }
     EXPECT_EQ(toneEnd - toneStart, 40);
     EXPECT_EQ(result.endMs * 182 / 10000, 91);

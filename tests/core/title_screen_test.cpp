@@ -25,12 +25,13 @@ namespace {
 constexpr int PanelUnitX = 639 / 14;
 constexpr int PanelUnitY = 479 / 10;
 
-const std::set<std::string> GlyphTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                          "+", "-", "X", "?", "=", "A", "B", "C"};
+const std::set<std::string> GlyphTexts = {"0", "1", "2", "3", "4", "5", "6", "7", "8",
+                                          "9", "+", "-", "X", "?", "=", "A", "B", "C"};
 
 // The title screen on the adapter, with colourMode replaced after set-up when forcedMode >= 0
 // (as the options do when they switch colour off).
-SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1, long long startTime = 1767225600) {
+SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1,
+                       long long startTime = 1767225600) {
     resetProgramState();
     testing_support::SessionOptions options;
     options.adapter = adapter;
@@ -43,7 +44,8 @@ SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1
         "",
         [] {
             setupGraphics();
-            if (mode >= 0) state.colourMode = static_cast<int16_t>(mode);
+            if (mode >= 0)
+                state.colourMode = static_cast<int16_t>(mode);
             state.soundOn = static_cast<int16_t>(sound);
             showTitleScreen();
             return 0;
@@ -55,7 +57,8 @@ SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1
 std::vector<TraceEvent> randomGlyphs(const SessionResult& result) {
     std::vector<TraceEvent> glyphs;
     for (const TraceEvent& e : eventsOf(result, "text")) {
-        if (GlyphTexts.count(e.text.at("s")) != 0 && e.number.at("size") >= 7) glyphs.push_back(e);
+        if (GlyphTexts.count(e.text.at("s")) != 0 && e.number.at("size") >= 7)
+            glyphs.push_back(e);
     }
     return glyphs;
 }
@@ -64,7 +67,8 @@ const TraceEvent* firstText(const SessionResult& result, const std::string& s) {
     static std::vector<TraceEvent> keep;
     keep = eventsOf(result, "text");
     for (const TraceEvent& e : keep) {
-        if (e.text.at("s") == s) return &e;
+        if (e.text.at("s") == s)
+            return &e;
     }
     return nullptr;
 }
@@ -106,8 +110,11 @@ TEST(TitleScreen, ColourDisplayUsesRandomBrightColoursAndThePanelColours) {
     const int stripTop = PanelUnitY * 3 + 2;
     const int stripBottom = PanelUnitY * 7 - 2;
     const int strip = (stripRight - stripLeft + 1) * (stripBottom - stripTop + 1);
-    EXPECT_EQ(testing_support::countPixels(result.frame, stripLeft, stripTop, stripRight, stripBottom, 11), strip);
-    EXPECT_GT(testing_support::countPixels(result.frame, PanelUnitX - 1, stripTop, PanelUnitX + 1, stripBottom, 14), 0);
+    EXPECT_EQ(testing_support::countPixels(result.frame, stripLeft, stripTop, stripRight, stripBottom, 11),
+              strip);
+    EXPECT_GT(
+        testing_support::countPixels(result.frame, PanelUnitX - 1, stripTop, PanelUnitX + 1, stripBottom, 14),
+        0);
 
     // The logo block (unitX 63, unitY 47): its corners are solid foregroundColour.
     const int blockLeft = 63 - 63 / 5;
@@ -118,7 +125,8 @@ TEST(TitleScreen, ColourDisplayUsesRandomBrightColoursAndThePanelColours) {
                                std::pair{blockLeft, blockBottom}, std::pair{blockRight, blockBottom}}) {
         EXPECT_EQ(testing_support::countPixels(result.frame, x, y, x, y, 15), 1) << x << "," << y;
     }
-    EXPECT_EQ(testing_support::countPixels(result.frame, blockLeft - 1, blockTop, blockLeft - 1, blockTop, 15), 0);
+    EXPECT_EQ(
+        testing_support::countPixels(result.frame, blockLeft - 1, blockTop, blockLeft - 1, blockTop, 15), 0);
 
     // What the screen leaves in force for the sign-in.
     EXPECT_EQ(state.unitX, PanelUnitX);
@@ -139,7 +147,8 @@ TEST(TitleScreen, FirstLogoColourIsTheSameOnEveryRunWhileTheRestFollowsTheClock)
     ASSERT_EQ(a.size(), b.size());
     bool differ = false;
     for (size_t i = 0; i < a.size(); ++i) {
-        differ = differ || a[i].number.at("x") != b[i].number.at("x") || a[i].text.at("s") != b[i].text.at("s");
+        differ =
+            differ || a[i].number.at("x") != b[i].number.at("x") || a[i].text.at("s") != b[i].text.at("s");
     }
     EXPECT_TRUE(differ);
 }
@@ -179,7 +188,8 @@ TEST(TitleScreen, TwoColourDisplayColoursGlyphsButNotBarsOrPanel) {
     const int stripTop = PanelUnitY * 3 + 2;
     const int stripBottom = PanelUnitY * 7 - 2;
     const int strip = (stripRight - stripLeft + 1) * (stripBottom - stripTop + 1);
-    EXPECT_EQ(testing_support::countPixels(rule.frame, stripLeft, stripTop, stripRight, stripBottom, 15), strip);
+    EXPECT_EQ(testing_support::countPixels(rule.frame, stripLeft, stripTop, stripRight, stripBottom, 15),
+              strip);
 }
 
 // Whole ticks a tune takes: each note is duration / 700 x 18.2 ticks, cut.
@@ -202,7 +212,8 @@ TEST(TitleScreen, BeepsSpeedTheAnimationUpWhenSoundIsOffWhileThePausesAndTuneKee
     EXPECT_EQ(on.endMs * 182 / 10000, silentTicks + 9);
     std::vector<int> tones;
     for (const pc::SpeakerEvent& e : on.speaker) {
-        if (e.hertz > 0) tones.push_back(e.hertz);
+        if (e.hertz > 0)
+            tones.push_back(e.hertz);
     }
     // 5 + 4 beeps, then the tune's sounding notes (its rests leave the speaker off).
     size_t sounding = 0;
@@ -213,7 +224,8 @@ TEST(TitleScreen, BeepsSpeedTheAnimationUpWhenSoundIsOffWhileThePausesAndTuneKee
     // Each beep lasts its own time: 100 ms for the glyph passes, 60 + 10 x i ms for the shape passes.
     std::vector<int64_t> lengths;
     for (size_t k = 0; k + 1 < on.speaker.size() && lengths.size() < 9; ++k) {
-        if (on.speaker[k].hertz > 0) lengths.push_back(on.speaker[k + 1].timeMs - on.speaker[k].timeMs);
+        if (on.speaker[k].hertz > 0)
+            lengths.push_back(on.speaker[k + 1].timeMs - on.speaker[k].timeMs);
     }
     EXPECT_EQ(lengths, (std::vector<int64_t>{100, 100, 100, 100, 100, 60, 70, 80, 90}));
     EXPECT_EQ(tones[9], 392);
@@ -233,7 +245,8 @@ SessionResult runTitleSeeded(int forcedMode, long long startTime, long& seedTime
         "",
         [] {
             setupGraphics();
-            if (mode >= 0) state.colourMode = static_cast<int16_t>(mode);
+            if (mode >= 0)
+                state.colourMode = static_cast<int16_t>(mode);
             seed = pc::time();
             showTitleScreen();
             return 0;
@@ -243,7 +256,9 @@ SessionResult runTitleSeeded(int forcedMode, long long startTime, long& seedTime
     return result;
 }
 
-int draw(int n) { return pc::rand() % n; }
+int draw(int n) {
+    return pc::rand() % n;
+}
 
 struct Block {
     int left = 0;
@@ -320,9 +335,11 @@ TEST(TitleScreen, RandomGlyphsAndBlocksComeFromTheGeneratorInTheirOrder) {
             const Block block = replayAnimation(randomGlyphs(result), seedTime, c.colourMode);
             const int left = std::max(block.left, visibleLeft);
             const int bottom = std::min(block.bottom, visibleBottom);
-            if (left > block.right || block.top > bottom) continue;
+            if (left > block.right || block.top > bottom)
+                continue;
             const int area = (block.right - left + 1) * (bottom - block.top + 1);
-            EXPECT_EQ(testing_support::countPixels(result.frame, left, block.top, block.right, bottom, block.colour),
+            EXPECT_EQ(testing_support::countPixels(result.frame, left, block.top, block.right, bottom,
+                                                   block.colour),
                       area);
             ++blocksSeen;
         }
@@ -357,7 +374,8 @@ TEST(TitleScreen, LogoAndItsFinishingMarksSitOnTheirGrid) {
         SCOPED_TRACE(spot.what);
         std::vector<const TraceEvent*> at;
         for (const TraceEvent& e : texts) {
-            if (e.number.at("x") == spot.x && e.number.at("y") == spot.y) at.push_back(&e);
+            if (e.number.at("x") == spot.x && e.number.at("y") == spot.y)
+                at.push_back(&e);
         }
         ASSERT_FALSE(at.empty());
         for (const TraceEvent* e : at) {

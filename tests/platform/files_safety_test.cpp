@@ -24,12 +24,12 @@
 
 namespace {
 
+using pc::files::FileResult;
+using pc::files::WriteMode;
 using testing_support::Bytes;
 using testing_support::directoryEntries;
 using testing_support::readBytes;
 using testing_support::writeBytes;
-using pc::files::FileResult;
-using pc::files::WriteMode;
 
 Bytes pattern(size_t size, uint8_t seed) {
     Bytes bytes(size);
@@ -56,10 +56,10 @@ enum class Step {
 };
 
 struct Fault {
-    Step step = Step::Count;  // Count: no fault
-    int onCall = 1;           // the first call of the step that fails (1-based)
-    int error = 0;            // errno of the failing calls
-    int failingCalls = 1;     // how many calls in a row fail (a large number: every one)
+    Step step = Step::Count;     // Count: no fault
+    int onCall = 1;              // the first call of the step that fails (1-based)
+    int error = 0;               // errno of the failing calls
+    int failingCalls = 1;        // how many calls in a row fail (a large number: every one)
     size_t shortWriteBytes = 0;  // Write: calls before onCall write at most this much (0: as asked)
 };
 
@@ -70,8 +70,8 @@ struct Injection {
     std::string watchedPath;
     Bytes oldContent;
     Bytes newContent;
-    int watchedStates = 0;   // checks made
-    int brokenStates = 0;    // checks that found neither the complete old nor the complete new content
+    int watchedStates = 0;  // checks made
+    int brokenStates = 0;   // checks that found neither the complete old nor the complete new content
 };
 
 Injection injection;
@@ -81,7 +81,8 @@ bool failsNow(Step step) {
     if (!injection.watchedPath.empty()) {
         ++injection.watchedStates;
         const Bytes now = readBytes(injection.watchedPath);
-        if (now != injection.oldContent && now != injection.newContent) ++injection.brokenStates;
+        if (now != injection.oldContent && now != injection.newContent)
+            ++injection.brokenStates;
     }
     const int call = ++injection.calls[static_cast<int>(step)];
     const Fault& f = injection.fault;
@@ -92,14 +93,17 @@ bool failsNow(Step step) {
     return false;
 }
 
-const pc::files::FileOps& real() { return pc::files::systemFileOps(); }
+const pc::files::FileOps& real() {
+    return pc::files::systemFileOps();
+}
 
 pc::files::FileOps faultyOps() {
     pc::files::FileOps ops = real();
     ops.openTemp = [](char* t) { return failsNow(Step::OpenTemp) ? -1 : real().openTemp(t); };
     ops.setMode = [](int fd, mode_t m) { return failsNow(Step::SetMode) ? -1 : real().setMode(fd, m); };
     ops.write = [](int fd, const void* d, size_t n) -> ssize_t {
-        if (failsNow(Step::Write)) return -1;
+        if (failsNow(Step::Write))
+            return -1;
         const size_t limit = injection.fault.shortWriteBytes;
         return real().write(fd, d, limit != 0 && n > limit ? limit : n);
     };
@@ -108,10 +112,13 @@ pc::files::FileOps faultyOps() {
         // A failing close still releases the descriptor, as on Linux.
         const bool fail = failsNow(Step::Close);
         const int result = real().close(fd);
-        if (fail) errno = injection.fault.error;
+        if (fail)
+            errno = injection.fault.error;
         return fail ? -1 : result;
     };
-    ops.rename = [](const char* a, const char* b) { return failsNow(Step::Rename) ? -1 : real().rename(a, b); };
+    ops.rename = [](const char* a, const char* b) {
+        return failsNow(Step::Rename) ? -1 : real().rename(a, b);
+    };
     ops.link = [](const char* a, const char* b) { return failsNow(Step::Link) ? -1 : real().link(a, b); };
     ops.fsyncDirectory = [](const char* d) {
         return failsNow(Step::FsyncDirectory) ? -1 : real().fsyncDirectory(d);
@@ -120,7 +127,8 @@ pc::files::FileOps faultyOps() {
     ops.openWrite = [](const char* p) { return failsNow(Step::OpenWrite) ? -1 : real().openWrite(p); };
     ops.truncate = [](int fd, off_t n) { return failsNow(Step::Truncate) ? -1 : real().truncate(fd, n); };
     ops.read = [](int fd, void* d, size_t n) -> ssize_t {
-        if (failsNow(Step::Read)) return -1;
+        if (failsNow(Step::Read))
+            return -1;
         return real().read(fd, d, n > 5 ? 5 : n);  // reads always come back short
     };
     return ops;
@@ -152,7 +160,8 @@ protected:
     void TearDown() override {
         pc::files::fileOps() = pc::files::systemFileOps();
         pc::harderr(nullptr);
-        for (const std::string& entry : directoryEntries(directory)) std::remove((directory + "/" + entry).c_str());
+        for (const std::string& entry : directoryEntries(directory))
+            std::remove((directory + "/" + entry).c_str());
         rmdir(directory.c_str());
     }
 
@@ -493,14 +502,18 @@ TEST_F(FilesSafety, RealDirectoryThatRefusesNewFilesGetsTheFileWrittenInPlace) {
 constexpr int ChildCannotMount = 77;
 
 int fullDiskChild(const std::string& mountPoint) {
-    if (unshare(CLONE_NEWNS) != 0) return ChildCannotMount;
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return ChildCannotMount;
-    if (mount("tw-full", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) return ChildCannotMount;
+    if (unshare(CLONE_NEWNS) != 0)
+        return ChildCannotMount;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return ChildCannotMount;
+    if (mount("tw-full", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return ChildCannotMount;
 
     const std::string file = mountPoint + "/TW12RECS.DAT";
     const Bytes oldContent = pattern(1524, 9);
     writeBytes(file, oldContent);
-    if (readBytes(file) != oldContent) return 10;
+    if (readBytes(file) != oldContent)
+        return 10;
     // Twice the file system's size: the write runs out of room part way.
     const Bytes tooBig = pattern(128 * 1024, 1);
     handlerLog = HandlerLog{};
@@ -510,16 +523,22 @@ int fullDiskChild(const std::string& mountPoint) {
         FileResult::Failed) {
         return 11;
     }
-    if (pc::files::lastError() != ENOSPC) return 12;
-    if (readBytes(file) != oldContent) return 13;
-    if (directoryEntries(mountPoint) != std::vector<std::string>{"TW12RECS.DAT"}) return 14;
-    if (handlerLog.words != std::vector<unsigned>(pc::files::MaximumHardRetries + 1, 0x8000)) return 15;
+    if (pc::files::lastError() != ENOSPC)
+        return 12;
+    if (readBytes(file) != oldContent)
+        return 13;
+    if (directoryEntries(mountPoint) != std::vector<std::string>{"TW12RECS.DAT"})
+        return 14;
+    if (handlerLog.words != std::vector<unsigned>(pc::files::MaximumHardRetries + 1, 0x8000))
+        return 15;
     // With room again, the next save goes through.
     const Bytes fits = pattern(4000, 2);
-    if (pc::files::writeFileSafely(file.c_str(), fits.data(), fits.size(), WriteMode::Replace) != FileResult::Ok) {
+    if (pc::files::writeFileSafely(file.c_str(), fits.data(), fits.size(), WriteMode::Replace) !=
+        FileResult::Ok) {
         return 16;
     }
-    if (readBytes(file) != fits) return 17;
+    if (readBytes(file) != fits)
+        return 17;
     umount(mountPoint.c_str());
     return ChildPassed;
 }
@@ -531,13 +550,15 @@ TEST_F(FilesSafety, FullDiskFailsCleanlyOnASmallFileSystem) {
     fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(fullDiskChild(mountPoint));
+    if (child == 0)
+        _exit(fullDiskChild(mountPoint));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     rmdir(mountPoint.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == ChildCannotMount) {
-        GTEST_SKIP() << "cannot mount a small tmpfs in a private mount namespace here (needs root and mounts)";
+        GTEST_SKIP()
+            << "cannot mount a small tmpfs in a private mount namespace here (needs root and mounts)";
     }
     EXPECT_EQ(WEXITSTATUS(status), ChildPassed) << "failed check " << WEXITSTATUS(status);
 }

@@ -13,7 +13,8 @@ TEST(GraphicsArcs, CirclesAreCorrectedForThePixelShape) {
         int r;
         int verticalRadius;
     } cases[] = {
-        {"vga", 60, 60}, {"ega", 100, 73}, {"ega-mono", 60, 44}, {"cga", 120, 50}, {"hercules", 90, 58}, {"ibm8514", 60, 60},
+        {"vga", 60, 60},  {"ega", 100, 73},     {"ega-mono", 60, 44},
+        {"cga", 120, 50}, {"hercules", 90, 58}, {"ibm8514", 60, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.adapter);

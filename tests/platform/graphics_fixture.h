@@ -24,7 +24,8 @@ inline int countColour(int left, int top, int right, int bottom, int colour) {
     int n = 0;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            if (x >= 0 && y >= 0 && x <= pc::getmaxx() && y <= pc::getmaxy() && pc::getpixel(x, y) == colour) ++n;
+            if (x >= 0 && y >= 0 && x <= pc::getmaxx() && y <= pc::getmaxy() && pc::getpixel(x, y) == colour)
+                ++n;
         }
     }
     return n;
@@ -39,7 +40,8 @@ inline std::pair<int, int> columnExtent(int x) {
     int top = -1, bottom = -1;
     for (int y = 0; y <= pc::getmaxy(); ++y) {
         if (pc::getpixel(x, y) != 0) {
-            if (top < 0) top = y;
+            if (top < 0)
+                top = y;
             bottom = y;
         }
     }
@@ -50,7 +52,8 @@ inline std::pair<int, int> rowExtent(int y) {
     int left = -1, right = -1;
     for (int x = 0; x <= pc::getmaxx(); ++x) {
         if (pc::getpixel(x, y) != 0) {
-            if (left < 0) left = x;
+            if (left < 0)
+                left = x;
             right = x;
         }
     }

@@ -7,7 +7,9 @@ using namespace graphics_test;
 
 namespace {
 
-std::vector<uint8_t> screen() { return pc::machine().frame.pixels; }
+std::vector<uint8_t> screen() {
+    return pc::machine().frame.pixels;
+}
 
 void drawScene() {
     for (int i = 0; i < 16; ++i) {

@@ -83,7 +83,8 @@ TEST_F(GraphicsVga, ThickLinesAreThreePixelsAcross) {
 }
 
 TEST_F(GraphicsVga, LinesDrawnAgainInBlackEraseExactly) {
-    const int lines[][4] = {{10, 10, 300, 47}, {300, 47, 10, 10}, {5, 400, 17, 3}, {600, 3, 20, 477}, {100, 100, 100, 100}};
+    const int lines[][4] = {
+        {10, 10, 300, 47}, {300, 47, 10, 10}, {5, 400, 17, 3}, {600, 3, 20, 477}, {100, 100, 100, 100}};
     for (const auto& l : lines) {
         pc::setcolor(15);
         pc::line(l[0], l[1], l[2], l[3]);

@@ -20,11 +20,11 @@ struct AdapterCase {
 };
 
 const AdapterCase AdapterCases[] = {
-    {"vga", pc::Vga, 2, 639, 479, 15, 10000},     {"ega", pc::Ega, 1, 639, 349, 15, 7292},
-    {"ega-mono", pc::EgaMono, 3, 639, 349, 1, 7292}, {"cga", pc::Cga, 4, 639, 199, 1, 4167},
+    {"vga", pc::Vga, 2, 639, 479, 15, 10000},         {"ega", pc::Ega, 1, 639, 349, 15, 7292},
+    {"ega-mono", pc::EgaMono, 3, 639, 349, 1, 7292},  {"cga", pc::Cga, 4, 639, 199, 1, 4167},
     {"hercules", pc::HercMono, 0, 719, 347, 1, 6444}, {"ibm8514", pc::Ibm8514, 1, 1023, 767, 15, 10000},
-    {"mcga", pc::Mcga, 5, 639, 479, 1, 10000},     {"ega64", pc::Ega64, 1, 639, 199, 15, 4167},
-    {"att400", pc::Att400, 5, 639, 399, 1, 8333},  {"pc3270", pc::Pc3270, 0, 719, 349, 1, 6481},
+    {"mcga", pc::Mcga, 5, 639, 479, 1, 10000},        {"ega64", pc::Ega64, 1, 639, 199, 15, 4167},
+    {"att400", pc::Att400, 5, 639, 399, 1, 8333},     {"pc3270", pc::Pc3270, 0, 719, 349, 1, 6481},
 };
 
 }  // namespace
@@ -80,8 +80,9 @@ TEST(GraphicsMode, AskingForAbsentDriverOrOtherModeFails) {
 
 TEST(GraphicsMode, EveryErrorCodeHasItsOwnMessage) {
     std::set<std::string> messages;
-    const int codes[] = {pc::GrOk, pc::GrNoInitGraph, pc::GrNotDetected, pc::GrFileNotFound, pc::GrInvalidDriver,
-                         pc::GrNoLoadMem, pc::GrInvalidMode, pc::GrError, pc::GrInvalidFont};
+    const int codes[] = {pc::GrOk,           pc::GrNoInitGraph,   pc::GrNotDetected,
+                         pc::GrFileNotFound, pc::GrInvalidDriver, pc::GrNoLoadMem,
+                         pc::GrInvalidMode,  pc::GrError,         pc::GrInvalidFont};
     for (int code : codes) {
         const std::string message = pc::grapherrormsg(code);
         EXPECT_FALSE(message.empty()) << code;
@@ -154,12 +155,13 @@ TEST(GraphicsMode, TextInterludeAndReturnAreTracedAndReset) {
     for (const std::string& line : pc::trace::capturedLines()) {
         const size_t at = line.find("\"ev\":\"");
         std::string ev = line.substr(at + 6, line.find('"', at + 6) - at - 6);
-        if (ev == "mode") ev += line.find("\"to\":\"text\"") != std::string::npos ? ":text" : ":graphics";
+        if (ev == "mode")
+            ev += line.find("\"to\":\"text\"") != std::string::npos ? ":text" : ":graphics";
         events.push_back(ev);
     }
     pc::trace::close();
-    const std::vector<std::string> expected = {"mode:graphics", "mode:text", "mode:graphics", "clear", "clear",
-                                               "mode:text"};
+    const std::vector<std::string> expected = {"mode:graphics", "mode:text", "mode:graphics",
+                                               "clear",         "clear",     "mode:text"};
     EXPECT_EQ(events, expected);
 }
 

@@ -17,8 +17,8 @@
 #include "platform/png.h"
 #include "platform/present.h"
 #include "platform/trace.h"
-#include "support/session.h"
 #include "support/files.h"
+#include "support/session.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ int readForever() {
     for (;;) codesRead.push_back(pc::getch());
 }
 
-std::string makeTempDir() { return testing_support::makeTempDirectory("tw-headless"); }
+std::string makeTempDir() {
+    return testing_support::makeTempDirectory("tw-headless");
+}
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -75,7 +77,9 @@ TEST(HeadlessKeys, EveryTokenGivesItsCodesThroughGetch) {
 }
 
 bool atExitRan = false;
-void noteAtExit() { atExitRan = true; }
+void noteAtExit() {
+    atExitRan = true;
+}
 
 TEST(HeadlessKeys, ASpentScriptEndsTheRunWithStatus3AndNoAtExitRoutines) {
     for (const bool viaKbhit : {false, true}) {
@@ -150,7 +154,8 @@ TEST(HeadlessTime, PausesCostVirtualTimeOnly) {
 TEST(HeadlessTime, StartTimeSetsTheCalendar) {
     testing_support::SessionOptions options;
     options.startTime = 1'000'000;
-    const SessionResult r = runSession("", [] { return static_cast<int>(pc::time() - 1'000'000); }, options);
+    const SessionResult r = runSession(
+        "", [] { return static_cast<int>(pc::time() - 1'000'000); }, options);
     EXPECT_EQ(r.status, 0);
 }
 
@@ -225,17 +230,20 @@ TEST(HeadlessShots, AShotIsThePngOfTheScreenWhenTheProgramAsksForAKey) {
     ASSERT_FALSE(dir.empty());
     testing_support::SessionOptions options;
     options.shotsDir = dir;
-    const SessionResult r = runSession("<shot before> <wait 100> <shot after> x", [] {
-        int driver = pc::Detect;
-        int mode = 0;
-        pc::initgraph(&driver, &mode, "");
-        pc::kbhit();  // the first shot is taken here; the second waits for its wait
-        pc::setfillstyle(pc::SolidFill, 4);
-        pc::bar(0, 0, 9, 9);
-        pc::delay(200);
-        pc::getch();
-        return 0;
-    }, options);
+    const SessionResult r = runSession(
+        "<shot before> <wait 100> <shot after> x",
+        [] {
+            int driver = pc::Detect;
+            int mode = 0;
+            pc::initgraph(&driver, &mode, "");
+            pc::kbhit();  // the first shot is taken here; the second waits for its wait
+            pc::setfillstyle(pc::SolidFill, 4);
+            pc::bar(0, 0, 9, 9);
+            pc::delay(200);
+            pc::getch();
+            return 0;
+        },
+        options);
     EXPECT_EQ(r.status, 0);
     const auto shots = eventsOf(r, "shot");
     ASSERT_EQ(shots.size(), 2u);
@@ -274,7 +282,8 @@ TEST(HeadlessShots, ABadNameIsRefusedBeforeAnythingIsWritten) {
     const std::string dir = makeTempDir();
     testing_support::SessionOptions options;
     options.shotsDir = dir;
-    const SessionResult r = runSession("<shot ../escape>", [] { return pc::getch(); }, options);
+    const SessionResult r = runSession(
+        "<shot ../escape>", [] { return pc::getch(); }, options);
     EXPECT_EQ(r.status, 64);
     struct stat info {};
     EXPECT_NE(::stat("/tmp/escape.png", &info), 0);
@@ -307,8 +316,8 @@ TEST(HeadlessAudio, TheSpeakerBecomesAWavFileOfTheWholeRun) {
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(le(wav, 20, 2), 1u);       // PCM
-    EXPECT_EQ(le(wav, 22, 2), 1u);       // mono
+    EXPECT_EQ(le(wav, 20, 2), 1u);  // PCM
+    EXPECT_EQ(le(wav, 22, 2), 1u);  // mono
     EXPECT_EQ(le(wav, 24, 4), 44100u);
     EXPECT_EQ(le(wav, 34, 2), 16u);
     EXPECT_EQ(wav.substr(36, 4), "data");
@@ -333,7 +342,9 @@ TEST(HeadlessAudio, TheSpeakerBecomesAWavFileOfTheWholeRun) {
     ::rmdir(dir.c_str());
 }
 
-void quitWithSeven() { pc::exit(7); }
+void quitWithSeven() {
+    pc::exit(7);
+}
 
 TEST(HeadlessQuit, AQuitSignalEndsTheRunThroughTheQuitRoutine) {
     SessionResult r = runSession("", [] {
@@ -388,8 +399,9 @@ TEST(HeadlessSession, RunsAreIndependentAndTheTraceDecodesBytes) {
     EXPECT_TRUE(eventsOf(second, "key").empty());
     EXPECT_EQ(second.status, 2);
 
-    const auto events = testing_support::parseTrace(
-        {R"({"ev":"text","t":12,"s":"a\u00e9\u0001\"\\b","x":-3,"ok":true})", R"({"ev":"exit","t":0,"status":1})"});
+    const auto events =
+        testing_support::parseTrace({R"({"ev":"text","t":12,"s":"a\u00e9\u0001\"\\b","x":-3,"ok":true})",
+                                     R"({"ev":"exit","t":0,"status":1})"});
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].ev, "text");
     EXPECT_EQ(events[0].t, 12);

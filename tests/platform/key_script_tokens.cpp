@@ -53,7 +53,8 @@ TEST(KeyScriptTokens, BadTokensAreErrorsNamingTheirLine) {
         const Token& last = tokens.back();
         EXPECT_EQ(last.kind, TokenKind::Error) << c.script;
         EXPECT_EQ(last.line, c.line) << c.script;
-        EXPECT_NE(last.message.find("line " + std::to_string(c.line) + ":"), std::string::npos) << last.message;
+        EXPECT_NE(last.message.find("line " + std::to_string(c.line) + ":"), std::string::npos)
+            << last.message;
         EXPECT_NE(last.message.find(c.fragment), std::string::npos) << c.script << " -> " << last.message;
     }
 }
@@ -68,12 +69,15 @@ TEST(KeyScriptTokens, GoodTokensBeforeAnErrorOnItsLineAreKept) {
 
 TEST(KeyScriptTokens, QuotesEscapesCommentsAndCase) {
     // Inside quotes '#' and spaces are keys; \" and \\ are the only escapes; names ignore case.
-    const std::deque<Token> tokens = tokensOf("\"a #\\\"\\\\\" <enter> <ALT-F9> <Shot Title_1.x> x#comment\n#all\n<");
+    const std::deque<Token> tokens =
+        tokensOf("\"a #\\\"\\\\\" <enter> <ALT-F9> <Shot Title_1.x> x#comment\n#all\n<");
     std::string keys;
     for (const Token& t : tokens) {
         ASSERT_NE(t.kind, TokenKind::Error) << t.message;
-        if (t.kind == TokenKind::Key) keys.push_back(t.ascii != 0 ? static_cast<char>(t.ascii) : '@');
-        if (t.kind == TokenKind::Shot) keys += "[" + t.name + "]";
+        if (t.kind == TokenKind::Key)
+            keys.push_back(t.ascii != 0 ? static_cast<char>(t.ascii) : '@');
+        if (t.kind == TokenKind::Shot)
+            keys += "[" + t.name + "]";
     }
     EXPECT_EQ(keys, "a #\"\\\r@[Title_1.x]x<");
 }

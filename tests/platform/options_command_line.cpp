@@ -26,9 +26,9 @@ bool parse(std::vector<std::string> args, pc::HostOptions& options, std::string&
 TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
     pc::HostOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--trace=t.jsonl", "--shots", "out", "--audio-out=a.wav",
-                       "--start-time", "86400", "--adapter=hercules", "--scale", "3", "--fullscreen", "--mute",
-                       "--records", "r.dat", "--test-card"},
+    ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--trace=t.jsonl", "--shots", "out",
+                       "--audio-out=a.wav", "--start-time", "86400", "--adapter=hercules", "--scale", "3",
+                       "--fullscreen", "--mute", "--records", "r.dat", "--test-card"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -53,7 +53,8 @@ TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
     EXPECT_EQ(defaults.startTime, 1767225600);
 
     pc::HostOptions stdinKeys;
-    ASSERT_TRUE(parse({"--headless", "--keys", "-", "--new-records", "n.dat", "--help", "--version"}, stdinKeys, error));
+    ASSERT_TRUE(parse({"--headless", "--keys", "-", "--new-records", "n.dat", "--help", "--version"},
+                      stdinKeys, error));
     EXPECT_EQ(stdinKeys.keysPath, "-");
     EXPECT_EQ(stdinKeys.newRecordsPath, "n.dat");
     EXPECT_TRUE(stdinKeys.help);
@@ -61,8 +62,8 @@ TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
 }
 
 TEST(OptionsParse, EveryAdapterNameIsAcceptedAndNoOther) {
-    for (const char* name : {"vga", "ega", "ega-mono", "cga", "hercules", "ibm8514", "mcga", "ega64", "att400",
-                             "pc3270", "none"}) {
+    for (const char* name : {"vga", "ega", "ega-mono", "cga", "hercules", "ibm8514", "mcga", "ega64",
+                             "att400", "pc3270", "none"}) {
         pc::HostOptions o;
         std::string error;
         EXPECT_TRUE(parse({"--adapter", name}, o, error)) << name << ": " << error;
@@ -120,7 +121,8 @@ Ran run(const std::string& arguments, const std::string& prefix = "") {
     Ran ran;
     const std::string command = prefix + "'" + TALLYWHIRL_BINARY + "' " + arguments;
     std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return ran;
+    if (pipe == nullptr)
+        return ran;
     char chunk[4096];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
@@ -189,7 +191,8 @@ TEST(OptionsExecutable, TheRecordsOptionNamesTheFileTheProgramLoads) {
     const std::string missing = tempPath("missing.dat");
     std::remove(missing.c_str());
     // No such file: start-up reports it and ends with status 1 before asking for any key.
-    const Ran ran = run("--headless --records '" + missing + "' --trace '" + trace + "' --keys /dev/null 2>/dev/null");
+    const Ran ran =
+        run("--headless --records '" + missing + "' --trace '" + trace + "' --keys /dev/null 2>/dev/null");
     EXPECT_EQ(ran.status, 1);
     std::ifstream in(trace);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

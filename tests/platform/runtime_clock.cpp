@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "platform/trace.h"
 #include "platform/runtime_fake_host.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ TEST_F(RuntimeClock, TicksAtEighteenPointTwoPerSecond) {
         int64_t ms;
         long tick;
     };
-    const Case cases[] = {{0, 0}, {54, 0}, {55, 1}, {494, 8}, {495, 9}, {549, 9},
-                          {550, 10}, {1000, 18}, {10000, 182}, {3600000, 65520}};
+    const Case cases[] = {{0, 0},   {54, 0},   {55, 1},    {494, 8},     {495, 9},
+                          {549, 9}, {550, 10}, {1000, 18}, {10000, 182}, {3600000, 65520}};
     for (const Case& c : cases) {
         fake().nowMs = c.ms;
         EXPECT_EQ(pc::clock(), c.tick) << c.ms << " ms";
@@ -127,5 +127,6 @@ TEST_F(RuntimeClock, TheSpeakerLogKeepsTheMostRecentChangesOfALongRun) {
     EXPECT_EQ(log.back().hertz, 100 + changes - 1);
     EXPECT_EQ(log.back().timeMs, changes - 1);
     for (size_t i = 1; i < log.size(); ++i) EXPECT_EQ(log[i].hertz, log[i - 1].hertz + 1) << i;
-    EXPECT_EQ(fake().speakerCalls.size(), static_cast<size_t>(changes)) << "the host still hears every change";
+    EXPECT_EQ(fake().speakerCalls.size(), static_cast<size_t>(changes))
+        << "the host still hears every change";
 }

@@ -22,8 +22,8 @@ struct NoMoreKeys {};
 struct FakeHostState {
     int64_t nowMs = 0;
     int64_t calendarStart = 1767225600;
-    std::vector<int64_t> waitTargets;                  // every waitUntil argument
-    std::deque<std::pair<uint8_t, uint8_t>> typed;     // keys the person will press
+    std::vector<int64_t> waitTargets;               // every waitUntil argument
+    std::deque<std::pair<uint8_t, uint8_t>> typed;  // keys the person will press
     int waitForKeyCalls = 0;
     int pollCalls = 0;
     std::vector<std::pair<int64_t, int>> speakerCalls;
@@ -35,7 +35,8 @@ inline FakeHostState& fake() {
 }
 
 inline void deliverOne() {
-    if (fake().typed.empty()) return;
+    if (fake().typed.empty())
+        return;
     const auto key = fake().typed.front();
     fake().typed.pop_front();
     pc::pushKey(key.first, key.second);
@@ -48,11 +49,13 @@ inline const pc::Host& fakeHost() {
         h.calendarStartSeconds = [] { return fake().calendarStart; };
         h.waitUntil = [](int64_t ms) {
             fake().waitTargets.push_back(ms);
-            if (ms > fake().nowMs) fake().nowMs = ms;
+            if (ms > fake().nowMs)
+                fake().nowMs = ms;
         };
         h.waitForKey = [] {
             ++fake().waitForKeyCalls;
-            if (fake().typed.empty()) throw NoMoreKeys{};
+            if (fake().typed.empty())
+                throw NoMoreKeys{};
             deliverOne();
         };
         h.pollKeys = [] {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/trace.h"
 #include "platform/runtime_fake_host.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_F(RuntimeKeyboard, BufferKeepsFifteenKeysAndDropsTheSixteenth) {
 }
 
 TEST_F(RuntimeKeyboard, ExtendedKeyGivesZeroThenItsScanCode) {
-    pc::pushKey(0, 72);   // up arrow
+    pc::pushKey(0, 72);  // up arrow
     pc::pushKey('x', 45);
     EXPECT_EQ(pc::getch(), 0);
     EXPECT_EQ(pc::kbhit(), 1) << "the pending second byte counts as a key waiting";

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
-#include "platform/trace.h"
 #include "platform/runtime_fake_host.h"
+#include "platform/trace.h"
 
 namespace {
 

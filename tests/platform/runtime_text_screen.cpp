@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/trace.h"
 #include "platform/runtime_fake_host.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ std::string row(int r) {
     return std::string(reinterpret_cast<const char*>(t.chars[r]), pc::TextScreen::Columns);
 }
 
-std::string padded(const std::string& s) { return s + std::string(pc::TextScreen::Columns - s.size(), ' '); }
+std::string padded(const std::string& s) {
+    return s + std::string(pc::TextScreen::Columns - s.size(), ' ');
+}
 
 class RuntimeTextScreen : public ::testing::Test {
 protected:

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/pc.h"
-#include "platform/trace.h"
 #include "platform/runtime_fake_host.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -58,13 +56,13 @@ TEST_F(RuntimeTrace, EveryByteSurvivesTheRoundTrip) {
 
 TEST_F(RuntimeTrace, EscapesAreTheShortAndTheByteForms) {
     pc::trace::event("text", {pc::trace::str("s", "\"a\\b\"\n\x7f\xe9~")});
-    EXPECT_EQ(pc::trace::capturedLines().at(0),
-              R"({"ev":"text","t":0,"s":"\"a\\b\"\u000a\u007f\u00e9~"})");
+    EXPECT_EQ(pc::trace::capturedLines().at(0), R"({"ev":"text","t":0,"s":"\"a\\b\"\u000a\u007f\u00e9~"})");
 }
 
 TEST_F(RuntimeTrace, LineCarriesEventTimeAndFieldsInOrder) {
     runtime_test::fake().nowMs = 1234;
-    pc::trace::event("text", {pc::trace::str("s", "7 + 5"), pc::trace::num("x", -3), pc::trace::num("colour", 63)});
+    pc::trace::event("text",
+                     {pc::trace::str("s", "7 + 5"), pc::trace::num("x", -3), pc::trace::num("colour", 63)});
     pc::resetMachine(pc::Adapter{}, nullptr);
     pc::trace::event("end", {pc::trace::str("reason", "keys")});
     const std::vector<std::string> expected = {
@@ -90,7 +88,8 @@ TEST_F(RuntimeTrace, FileHoldsEachLineAsSoonAsItIsWritten) {
         return s.str();
     };
     // Read before closing: a run that dies here must still leave both lines.
-    EXPECT_EQ(contents(), "{\"ev\":\"mode\",\"t\":0,\"to\":\"text\"}\n{\"ev\":\"exit\",\"t\":0,\"status\":1}\n");
+    EXPECT_EQ(contents(),
+              "{\"ev\":\"mode\",\"t\":0,\"to\":\"text\"}\n{\"ev\":\"exit\",\"t\":0,\"status\":1}\n");
     pc::trace::close();
     EXPECT_FALSE(pc::trace::active());
     pc::trace::event("key", {pc::trace::num("code", 13)});
@@ -132,7 +131,8 @@ std::string* seenPath() {
 std::string scratchTracePath() {
     char path[] = "/tmp/runtime_trace_XXXXXX";
     const int fd = ::mkstemp(path);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return path;
 }
 
@@ -161,7 +161,8 @@ TEST_F(RuntimeTrace, LinesReachTheFileWhenTheProgramWaitsForAKey) {
     *seenPath() = path;
     pc::machine().host = &watching;
     EXPECT_EQ(pc::getch(), 'a');
-    EXPECT_EQ(seenAtWait, "{\"ev\":\"clear\",\"t\":0}\n{\"ev\":\"text\",\"t\":0,\"s\":\"Type your FIRST name\"}\n");
+    EXPECT_EQ(seenAtWait,
+              "{\"ev\":\"clear\",\"t\":0}\n{\"ev\":\"text\",\"t\":0,\"s\":\"Type your FIRST name\"}\n");
     pc::trace::close();
     EXPECT_EQ(fileContents(path), seenAtWait + "{\"ev\":\"key\",\"t\":0,\"code\":97}\n");
     std::remove(path.c_str());
@@ -181,7 +182,9 @@ TEST(RuntimeTraceDeathTest, ACrashLeavesEveryLineBeforeIt) {
             },
             "")
             << signal;
-        EXPECT_EQ(fileContents(path), "{\"ev\":\"clear\",\"t\":0}\n{\"ev\":\"text\",\"t\":0,\"s\":\"7 + 5\"}\n") << signal;
+        EXPECT_EQ(fileContents(path),
+                  "{\"ev\":\"clear\",\"t\":0}\n{\"ev\":\"text\",\"t\":0,\"s\":\"7 + 5\"}\n")
+            << signal;
         std::remove(path.c_str());
     }
 }

@@ -41,15 +41,20 @@ inline Box drawnBox() {
     Box b;
     for (int y = 0; y < f.height; ++y) {
         for (int x = 0; x < f.width; ++x) {
-            if (f.pixels[size_t(y) * size_t(f.width) + size_t(x)] == 0) continue;
+            if (f.pixels[size_t(y) * size_t(f.width) + size_t(x)] == 0)
+                continue;
             if (b.pixels == 0) {
                 b.left = b.right = x;
                 b.top = b.bottom = y;
             }
-            if (x < b.left) b.left = x;
-            if (x > b.right) b.right = x;
-            if (y < b.top) b.top = y;
-            if (y > b.bottom) b.bottom = y;
+            if (x < b.left)
+                b.left = x;
+            if (x > b.right)
+                b.right = x;
+            if (y < b.top)
+                b.top = y;
+            if (y > b.bottom)
+                b.bottom = y;
             ++b.pixels;
         }
     }

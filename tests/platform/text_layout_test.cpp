@@ -31,7 +31,8 @@ const StrokeStyle StrokeStyles[] = {
 
 void selectStroke(const StrokeStyle& s) {
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, s.size);
-    if (s.size == 0) pc::setusercharsize(s.multX, s.divX, s.multY, s.divY);
+    if (s.size == 0)
+        pc::setusercharsize(s.multX, s.divX, s.multY, s.divY);
 }
 
 constexpr int X = 320;

@@ -28,8 +28,8 @@ struct AdapterLayout {
     int heightNumerator;
 };
 const AdapterLayout Layouts[] = {
-    {"vga", 639, 9, 13},      {"ega", 639, 9, 10},      {"ega-mono", 639, 9, 10},
-    {"cga", 639, 9, 6},       {"hercules", 719, 10, 10}, {"ibm8514", 639, 9, 13},
+    {"vga", 639, 9, 13}, {"ega", 639, 9, 10},       {"ega-mono", 639, 9, 10},
+    {"cga", 639, 9, 6},  {"hercules", 719, 10, 10}, {"ibm8514", 639, 9, 13},
 };
 
 const char* const MenuBottomLine = "  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )";
@@ -91,7 +91,8 @@ TEST(TextGlyphs, CodesWithoutAGlyphDrawAPlaceholderTheirAdvanceWide) {
     EXPECT_GT(box.left, 100);
     EXPECT_LT(box.right, 100 + advance);
     for (int code = 1; code < 256; ++code) {
-        if (code >= 32 && code <= 126) continue;
+        if (code >= 32 && code <= 126)
+            continue;
         const pc::fonts::StrokePoint* points = nullptr;
         if (pc::fonts::composedTriplexGlyph(static_cast<unsigned char>(code), points) != nullptr)
             continue;
@@ -103,13 +104,16 @@ TEST(TextGlyphs, CodesWithoutAGlyphDrawAPlaceholderTheirAdvanceWide) {
         EXPECT_EQ(pc::textwidth(text), advance);
     }
     // Text around such a code keeps its spacing.
-    EXPECT_EQ(pc::textwidth("A\xe9" "B"), pc::textwidth("AB") + advance);
+    EXPECT_EQ(pc::textwidth("A\xe9"
+                            "B"),
+              pc::textwidth("AB") + advance);
 
     // The bitmap font: every code but the blanks shows something, held or not.
     pc::settextstyle(pc::DefaultFont, pc::HorizDir, 1);
     int missing = 0;
     for (int code = 1; code < 256; ++code) {
-        if (code == ' ' || code == 255) continue;
+        if (code == ' ' || code == 255)
+            continue;
         SCOPED_TRACE(code);
         const char text[2] = {char(code), 0};
         clearScreen();
@@ -118,7 +122,8 @@ TEST(TextGlyphs, CodesWithoutAGlyphDrawAPlaceholderTheirAdvanceWide) {
         EXPECT_FALSE(b.empty());
         EXPECT_GE(b.left, 100);
         EXPECT_LE(b.right, 107);
-        if (!pc::fonts::Bitmap8x8HasGlyph[code]) ++missing;
+        if (!pc::fonts::Bitmap8x8HasGlyph[code])
+            ++missing;
     }
     EXPECT_GT(missing, 0) << "the 8 x 8 font lacks a few codes; they must still show";
 }
@@ -138,10 +143,20 @@ TEST(TextClip, TextRunningOffEveryEdgeIsClippedNotWrittenOutside) {
                 bool partlyOnScreen;
             };
             const Place places[] = {
-                {straddle, 240, true}, {640 + straddle, 240, true}, {320, 30, true}, {320, 450, true},
-                {straddle - 5000, 240, false}, {9000, 240, false}, {320, -3000, false}, {320, 5000, false},
-                {INT_MAX, 240, false}, {INT_MIN, 240, false}, {320, INT_MAX, false}, {320, INT_MIN, false},
-                {INT_MIN, INT_MIN, false}, {INT_MAX, INT_MAX, false},
+                {straddle, 240, true},
+                {640 + straddle, 240, true},
+                {320, 30, true},
+                {320, 450, true},
+                {straddle - 5000, 240, false},
+                {9000, 240, false},
+                {320, -3000, false},
+                {320, 5000, false},
+                {INT_MAX, 240, false},
+                {INT_MIN, 240, false},
+                {320, INT_MAX, false},
+                {320, INT_MIN, false},
+                {INT_MIN, INT_MIN, false},
+                {INT_MAX, INT_MAX, false},
             };
             for (int vj : {pc::BottomText, pc::VCenterText, pc::TopText}) {
                 pc::settextjustify(hj, vj);
@@ -180,7 +195,8 @@ TEST(TextTrace, EveryDrawIsTracedWithTheStateAsTheProgramSetIt) {
     pc::outtextxy(10, 20, "Say \"7\" \x9b\\");
     long lit = 0;
     for (uint8_t p : pc::machine().frame.pixels) {
-        if (p == 0) continue;
+        if (p == 0)
+            continue;
         EXPECT_EQ(p, 15);
         ++lit;
     }
@@ -194,7 +210,8 @@ TEST(TextTrace, EveryDrawIsTracedWithTheStateAsTheProgramSetIt) {
 
     std::vector<std::string> texts;
     for (const std::string& line : lines) {
-        if (line.find("\"ev\":\"text\"") != std::string::npos) texts.push_back(line);
+        if (line.find("\"ev\":\"text\"") != std::string::npos)
+            texts.push_back(line);
     }
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0],

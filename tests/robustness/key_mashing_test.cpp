@@ -299,8 +299,10 @@ int arithmeticReached(const testing_support::SessionResult& result) {
     int reached = 0;
     for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
         const std::string& s = e.text.at("s");
-        if (s == "Fill in the box..." && e.number.at("x") == state.maxX / 2) reached = 1;
-        if (reached == 1 && s == "Press 1, 2, or 3    ( Esc = Exit )") return 2;
+        if (s == "Fill in the box..." && e.number.at("x") == state.maxX / 2)
+            reached = 1;
+        if (reached == 1 && s == "Press 1, 2, or 3    ( Esc = Exit )")
+            return 2;
     }
     return reached;
 }
@@ -313,12 +315,15 @@ int stepperCountOutAndWordProblemsLeft(const testing_support::SessionResult& res
     int left = 0;
     for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
         const std::string& s = e.text.at("s");
-        if (s == "Press 1, 2, 3, 4, or 5") on = Stepper;
+        if (s == "Press 1, 2, 3, 4, or 5")
+            on = Stepper;
         const bool columnInstruction = s == "Fill in the box..." || s == "Fill in the boxes...";
         if (columnInstruction && e.number.at("x") == state.maxX / 40 * 9)
             on = Column;
-        if (on == Column && s == "Press space-bar") on = CountOut;
-        if (s == "Answer =") on = WordProblem;
+        if (on == Column && s == "Press space-bar")
+            on = CountOut;
+        if (s == "Answer =")
+            on = WordProblem;
         if (s == "Press 1, 2, or 3    ( Esc = Exit )") {
             left |= on == Stepper ? 1 : on == CountOut ? 2 : on == WordProblem ? 4 : 0;
             on = None;
@@ -513,7 +518,8 @@ TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
             robustness::writeBytes(path, robustness::storedFileOf(original));
             testing_support::SessionOptions options;
             options.adapter = adapter.name;
-            const testing_support::SessionResult result = testing_support::runSession(script, runProgram, options);
+            const testing_support::SessionResult result =
+                testing_support::runSession(script, runProgram, options);
 
             ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
             EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
@@ -587,9 +593,11 @@ TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
 TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
     const Adapter adapter = GetParam();
     const int runs = std::max(2, environmentNumber("TALLYWHIRL_MASH_RUNS", 60) / 6);
-    const unsigned seedBase = adapter.seedBase + 500 + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
-    const char* const screens[] = {"Which shape comes next?", "What number comes next?", "Let's count by",
-                                   "to count by:", "Which is more?", "Tens and Ones"};
+    const unsigned seedBase =
+        adapter.seedBase + 500 + environmentNumber("TALLYWHIRL_MASH_SEED", 0) * 1'000'000u;
+    const char* const screens[] = {"Which shape comes next?", "What number comes next?",
+                                   "Let's count by",          "to count by:",
+                                   "Which is more?",          "Tens and Ones"};
     std::array<int, std::size(screens)> reached{};
     for (int run = 0; run < runs; ++run) {
         const unsigned seed = seedBase + static_cast<unsigned>(run);
@@ -609,14 +617,15 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
             } else if (kind < 85) {
                 keys += pick(rng, 0, 9);
             } else {
-                keys += randomKey(rng, static_cast<Burst>(std::uniform_int_distribution<int>(1, 4)(rng)), deck);
+                keys +=
+                    randomKey(rng, static_cast<Burst>(std::uniform_int_distribution<int>(1, 4)(rng)), deck);
             }
             keys += i % 16 == 15 ? "\n" : " ";
         }
         keys += "\n<Esc> <Esc> <Esc> y\n";
         const int keyCount = length + 8;
-        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) + ", key script:\n" +
-                     keys);
+        SCOPED_TRACE("adapter " + std::string(adapter.name) + ", seed " + std::to_string(seed) +
+                     ", key script:\n" + keys);
 
         startAfresh();
         StudentRecord original[StudentSlotCount];
@@ -644,8 +653,10 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
             EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
         }
         const Bytes finalFile = robustness::readBytes(path);
-        EXPECT_TRUE(robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));
-        const Bytes beforeLastSave = saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
+        EXPECT_TRUE(
+            robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));
+        const Bytes beforeLastSave =
+            saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
         EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
         resetProgramState();
         ASSERT_TRUE(loadRecords());
@@ -661,7 +672,8 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
         if (HasFatalFailure() || HasNonfatalFailure())
             return;
     }
-    for (size_t i = 0; i < std::size(screens); ++i) EXPECT_GT(reached[i], 0) << "never reached: " << screens[i];
+    for (size_t i = 0; i < std::size(screens); ++i)
+        EXPECT_GT(reached[i], 0) << "never reached: " << screens[i];
 }
 
 // Every raw code and extended key that keeps a stage where it is, at each stage a scripted walk

@@ -121,7 +121,6 @@ protected:
         saveWatch() = SaveWatch{path, {}, {}, {}};
         resetProgramState();
     }
-
 };
 
 }  // namespace robustness

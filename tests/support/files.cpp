@@ -24,7 +24,8 @@ std::vector<std::string> directoryEntries(const std::string& directory) {
     if (DIR* dir = opendir(directory.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name != "." && name != "..") names.push_back(name);
+            if (name != "." && name != "..")
+                names.push_back(name);
         }
         closedir(dir);
     }
@@ -32,10 +33,12 @@ std::vector<std::string> directoryEntries(const std::string& directory) {
 }
 
 std::string makeTempDirectory(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) return "";
+    if (mkdtemp(buffer.data()) == nullptr)
+        return "";
     return buffer.data();
 }
 

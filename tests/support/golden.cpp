@@ -38,15 +38,18 @@ void expectMatchesGolden(const char* name) {
             }
         }
     }
-    if (same) return;
+    if (same)
+        return;
     const std::string actualPath = testing::TempDir() + name + ".actual.png";
     pc::writePng(actualPath.c_str(), actual);
     if (golden.width != actual.width || golden.height != actual.height) {
-        ADD_FAILURE() << name << ": size " << actual.width << "x" << actual.height << ", golden " << golden.width
-                      << "x" << golden.height << "; actual image in " << actualPath;
+        ADD_FAILURE() << name << ": size " << actual.width << "x" << actual.height << ", golden "
+                      << golden.width << "x" << golden.height << "; actual image in " << actualPath;
     } else {
-        const int x = int(firstDifference % size_t(actual.width)), y = int(firstDifference / size_t(actual.width));
-        ADD_FAILURE() << name << ": first difference at (" << x << ", " << y << "); actual image in " << actualPath;
+        const int x = int(firstDifference % size_t(actual.width)),
+                  y = int(firstDifference / size_t(actual.width));
+        ADD_FAILURE() << name << ": first difference at (" << x << ", " << y << "); actual image in "
+                      << actualPath;
     }
 }
 

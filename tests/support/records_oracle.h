@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 inline Bytes storedFileOf(const Bytes& image) {
     Bytes file;
     for (uint8_t byte : image) {
-        if (byte == 0x0A) file.push_back(0x0D);
+        if (byte == 0x0A)
+            file.push_back(0x0D);
         file.push_back(byte);
     }
     return file;
@@ -29,7 +30,8 @@ inline Bytes imageReadFrom(const Bytes& file, Bytes image) {
     size_t in = 0;
     size_t out = 0;
     while (out < image.size() && in < file.size()) {
-        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A) ++in;
+        if (file[in] == 0x0D && in + 1 < file.size() && file[in + 1] == 0x0A)
+            ++in;
         image[out++] = file[in++];
     }
     return image;

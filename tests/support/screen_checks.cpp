@@ -47,11 +47,13 @@ int countText(const SessionResult& result, const std::string& text) {
 std::vector<int> tonesPlayed(const SessionResult& result) {
     std::vector<int> tones;
     for (const pc::SpeakerEvent& e : result.speaker)
-        if (e.hertz > 0) tones.push_back(e.hertz);
+        if (e.hertz > 0)
+            tones.push_back(e.hertz);
     return tones;
 }
 
-SessionResult runOnScreen(const std::string& keys, const std::function<void()>& body, const ScreenSetup& setup) {
+SessionResult runOnScreen(const std::string& keys, const std::function<void()>& body,
+                          const ScreenSetup& setup) {
     SessionOptions options;
     options.adapter = setup.adapter;
     options.startTime = setup.startTime;
@@ -61,7 +63,8 @@ SessionResult runOnScreen(const std::string& keys, const std::function<void()>& 
         [&]() {
             resetProgramState();
             setupGraphics();
-            if (setup.colourMode >= 0) state.colourMode = static_cast<int16_t>(setup.colourMode);
+            if (setup.colourMode >= 0)
+                state.colourMode = static_cast<int16_t>(setup.colourMode);
             state.unitX = static_cast<int16_t>(state.maxX / 10);
             state.unitY = static_cast<int16_t>(state.maxY / 12);
             pc::settextjustify(pc::CenterText, pc::VCenterText);

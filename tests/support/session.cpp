@@ -14,14 +14,17 @@ namespace {
 // runHeadless takes a plain routine; the body of the session under way is reached through this.
 const std::function<int()>* currentBody = nullptr;
 
-int runCurrentBody() { return (*currentBody)(); }
+int runCurrentBody() {
+    return (*currentBody)();
+}
 
 struct JsonCursor {
     const std::string& text;
     size_t pos = 0;
 
     void skipSpace() {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n'))
+        while (pos < text.size() &&
+               (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n'))
             ++pos;
     }
     bool take(char c) {
@@ -35,9 +38,12 @@ struct JsonCursor {
 };
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -57,32 +63,53 @@ void appendUtf8(std::string& out, unsigned code) {
 // A JSON string at the cursor; the trace writes every byte above 0x7F (and below 0x20) as \u00XX, so
 // those come back as the single byte.
 bool readString(JsonCursor& c, std::string& out) {
-    if (!c.take('"')) return false;
+    if (!c.take('"'))
+        return false;
     out.clear();
     while (c.pos < c.text.size()) {
         const char ch = c.text[c.pos++];
-        if (ch == '"') return true;
+        if (ch == '"')
+            return true;
         if (ch != '\\') {
             out.push_back(ch);
             continue;
         }
-        if (c.pos >= c.text.size()) return false;
+        if (c.pos >= c.text.size())
+            return false;
         const char esc = c.text[c.pos++];
         switch (esc) {
-            case '"': out.push_back('"'); break;
-            case '\\': out.push_back('\\'); break;
-            case '/': out.push_back('/'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
             case 'u': {
-                if (c.pos + 4 > c.text.size()) return false;
+                if (c.pos + 4 > c.text.size())
+                    return false;
                 unsigned code = 0;
                 for (int i = 0; i < 4; ++i) {
                     const int h = hexValue(c.text[c.pos++]);
-                    if (h < 0) return false;
+                    if (h < 0)
+                        return false;
                     code = code * 16 + static_cast<unsigned>(h);
                 }
                 if (code <= 0xFF) {
@@ -103,15 +130,19 @@ TraceEvent parseLine(const std::string& line) {
     TraceEvent event;
     event.raw = line;
     JsonCursor c{line};
-    if (!c.take('{')) return event;
-    if (c.take('}')) return event;
+    if (!c.take('{'))
+        return event;
+    if (c.take('}'))
+        return event;
     for (;;) {
         std::string key;
-        if (!readString(c, key) || !c.take(':')) return event;
+        if (!readString(c, key) || !c.take(':'))
+            return event;
         c.skipSpace();
         if (c.pos < line.size() && line[c.pos] == '"') {
             std::string value;
-            if (!readString(c, value)) return event;
+            if (!readString(c, value))
+                return event;
             if (key == "ev") {
                 event.ev = value;
             } else {
@@ -137,7 +168,8 @@ TraceEvent parseLine(const std::string& line) {
                 event.number[key] = value;
             }
         }
-        if (c.take(',')) continue;
+        if (c.take(','))
+            continue;
         c.take('}');
         return event;
     }
@@ -145,7 +177,8 @@ TraceEvent parseLine(const std::string& line) {
 
 }  // namespace
 
-SessionResult runSession(const std::string& keys, const std::function<int()>& body, const SessionOptions& options) {
+SessionResult runSession(const std::string& keys, const std::function<int()>& body,
+                         const SessionOptions& options) {
     pc::HeadlessConfig config;
     config.keys = keys;
     config.traceInMemory = true;
@@ -182,9 +215,11 @@ std::vector<TraceEvent> parseTrace(const std::vector<std::string>& lines) {
 std::vector<std::string> textsDrawn(const SessionResult& result) {
     std::vector<std::string> texts;
     for (const TraceEvent& e : result.trace) {
-        if (e.ev != "text") continue;
+        if (e.ev != "text")
+            continue;
         const auto found = e.text.find("s");
-        if (found != e.text.end()) texts.push_back(found->second);
+        if (found != e.text.end())
+            texts.push_back(found->second);
     }
     return texts;
 }
@@ -192,28 +227,38 @@ std::vector<std::string> textsDrawn(const SessionResult& result) {
 std::vector<TraceEvent> eventsOf(const SessionResult& result, const std::string& ev) {
     std::vector<TraceEvent> events;
     for (const TraceEvent& e : result.trace) {
-        if (e.ev == ev) events.push_back(e);
+        if (e.ev == ev)
+            events.push_back(e);
     }
     return events;
 }
 
 std::string textRow(const pc::TextScreen& text, int row) {
-    if (row < 0 || row >= pc::TextScreen::Rows) return "";
+    if (row < 0 || row >= pc::TextScreen::Rows)
+        return "";
     return std::string(reinterpret_cast<const char*>(text.chars[row]), pc::TextScreen::Columns);
 }
 
 int countPixels(const pc::Framebuffer& frame, int left, int top, int right, int bottom, int colour) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    if (right >= frame.width) right = frame.width - 1;
-    if (bottom >= frame.height) bottom = frame.height - 1;
-    if (frame.pixels.size() < static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)) return 0;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (right >= frame.width)
+        right = frame.width - 1;
+    if (bottom >= frame.height)
+        bottom = frame.height - 1;
+    if (frame.pixels.size() < static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height))
+        return 0;
     int count = 0;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
-            if (frame.pixels[static_cast<size_t>(y) * frame.width + x] == colour) ++count;
+            if (frame.pixels[static_cast<size_t>(y) * frame.width + x] == colour)
+                ++count;
         }
     }
     return count;

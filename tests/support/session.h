@@ -16,25 +16,25 @@ namespace testing_support {
 struct TraceEvent {
     std::string ev;
     long long t = 0;
-    std::map<std::string, std::string> text;    // string fields, JSON escapes decoded to bytes
-    std::map<std::string, long long> number;    // number fields
-    std::string raw;                            // the line as written
+    std::map<std::string, std::string> text;  // string fields, JSON escapes decoded to bytes
+    std::map<std::string, long long> number;  // number fields
+    std::string raw;                          // the line as written
 };
 
 struct SessionResult {
     int status = -1;
     std::vector<TraceEvent> trace;
-    pc::Framebuffer frame;     // as the run left it
+    pc::Framebuffer frame;  // as the run left it
     pc::TextScreen text;
     std::vector<pc::SpeakerEvent> speaker;
-    int64_t endMs = 0;         // virtual time at the end
+    int64_t endMs = 0;  // virtual time at the end
     bool textMode = false;
 };
 
 struct SessionOptions {
     std::string adapter = "vga";
     long long startTime = 1767225600;
-    std::string shotsDir;      // where <shot NAME> writes; empty: shots are only traced
+    std::string shotsDir;  // where <shot NAME> writes; empty: shots are only traced
 };
 
 // Runs body on a freshly reset machine with the key script; body's return value is the exit status

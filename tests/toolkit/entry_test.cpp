@@ -1,10 +1,11 @@
+#include "toolkit/entry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 #include "toolkit_screen.h"
@@ -43,9 +44,15 @@ EntryRun runEntry(Reader reader, const std::string& keys, int maxLen, const char
         char* buffer = storage + 1;
         std::strcpy(buffer, initial);
         switch (reader) {
-            case Reader::Digits: readDigits(300, 240, size, maxLen, buffer); break;
-            case Reader::Text: readText(300, 240, size, maxLen, buffer); break;
-            case Reader::TextRight: readTextRight(300, 240, size, maxLen, buffer); break;
+            case Reader::Digits:
+                readDigits(300, 240, size, maxLen, buffer);
+                break;
+            case Reader::Text:
+                readText(300, 240, size, maxLen, buffer);
+                break;
+            case Reader::TextRight:
+                readTextRight(300, 240, size, maxLen, buffer);
+                break;
         }
         run.buffer = buffer;
         run.underrun = storage[0] != '#';
@@ -63,18 +70,18 @@ TEST(ToolkitEntry, DigitEntryKeepsWhatTheKeysSay) {
     };
     const Case cases[] = {
         {"1 2 <Enter>", 2, "", "12"},
-        {"1 2 3", 2, "", "123"},           // the (maxLen + 1)-th character ends the entry
+        {"1 2 3", 2, "", "123"},  // the (maxLen + 1)-th character ends the entry
         {"5 <Backspace> <Enter>", 2, "", " "},
         {"1 2 <Backspace> 7 <Enter>", 2, "", "17"},
         {"<Enter>", 2, "", ""},
-        {"<Enter>", 2, "42", "42"},        // returned as passed in
+        {"<Enter>", 2, "42", "42"},  // returned as passed in
         {"<Backspace> 7 <Enter>", 2, "", "7"},
         {"<Backspace> <Backspace> <Enter>", 2, "", ""},
         {"<Esc> <Enter>", 2, "", "\x1b"},
-        {"1 a 2 <Enter>", 2, "", "12"},     // a letter is refused
-        {"4 - <Enter>", 2, "", "4-"},       // punctuation is not
-        {"@ A <Enter>", 2, "", "@"},        // 64 is the last code taken, 65 the first refused
-        {"9 <Enter>", 2, "35", "9"},        // the first key overwrites the old entry
+        {"1 a 2 <Enter>", 2, "", "12"},  // a letter is refused
+        {"4 - <Enter>", 2, "", "4-"},    // punctuation is not
+        {"@ A <Enter>", 2, "", "@"},     // 64 is the last code taken, 65 the first refused
+        {"9 <Enter>", 2, "35", "9"},     // the first key overwrites the old entry
     };
     for (const Case& c : cases) {
         const EntryRun run = runEntry(Reader::Digits, c.keys, c.maxLen, c.initial);
@@ -102,7 +109,8 @@ TEST(ToolkitEntry, TheEchoIsErasedAfterEveryKeyAndRedrawnAfterEveryAcceptedOne) 
         // A refused key erases the entry once more and draws nothing.
         {Reader::Digits, "1 x 2 <Enter>", {"/0", "1/63", "1/0", "1/0", "12/63", "12/0"}},
         // Backspace erases a second time, then draws the entry with the blank.
-        {Reader::Digits, "1 2 <Backspace> 7 <Enter>",
+        {Reader::Digits,
+         "1 2 <Backspace> 7 <Enter>",
          {"/0", "1/63", "1/0", "12/63", "12/0", "12/0", "1 /63", "1 /0", "17/63", "17/0"}},
         // The (maxLen + 1)-th character is drawn and stays.
         {Reader::Digits, "1 2 3", {"/0", "1/63", "1/0", "12/63", "12/0", "123/63"}},
@@ -124,8 +132,8 @@ TEST(ToolkitEntry, EntriesSetTheirJustificationAndSize) {
         int justifyH;
     };
     const Case cases[] = {
-        {Reader::Digits, 0, pc::CenterText}, {Reader::Digits, 3, pc::CenterText},
-        {Reader::Text, 0, pc::CenterText},   {Reader::Text, 3, pc::CenterText},
+        {Reader::Digits, 0, pc::CenterText},   {Reader::Digits, 3, pc::CenterText},
+        {Reader::Text, 0, pc::CenterText},     {Reader::Text, 3, pc::CenterText},
         {Reader::TextRight, 0, pc::RightText}, {Reader::TextRight, 3, pc::RightText},
     };
     for (const Case& c : cases) {
@@ -199,8 +207,8 @@ TEST(ToolkitEntry, RightJustifiedEntryGrowsLeftFromItsAnchor) {
     EXPECT_EQ(justifyAfterLength, pc::CenterText);
     const int lit = litPixels(full.frame);
     EXPECT_GT(lit, 0);
-    EXPECT_EQ(countPixels(full.frame, 0, 0, 300, 479, 15), lit);     // nothing right of the anchor
-    EXPECT_GT(countPixels(full.frame, 270, 0, 300, 479, 15), 0);     // the last digit ends at it
+    EXPECT_EQ(countPixels(full.frame, 0, 0, 300, 479, 15), lit);  // nothing right of the anchor
+    EXPECT_GT(countPixels(full.frame, 270, 0, 300, 479, 15), 0);  // the last digit ends at it
 }
 
 TEST(ToolkitEntry, RequireOneDigitAsksAgainUntilOneDigitIsTyped) {
@@ -241,8 +249,10 @@ TEST(ToolkitEntry, RequireOneDigitAsksAgainUntilOneDigitIsTyped) {
     std::vector<std::string> afterMessages;
     bool seenSecond = false;
     for (const auto& e : drawn) {
-        if (seenSecond) afterMessages.push_back(e.text.at("s") + "/" + std::to_string(e.number.at("colour")));
-        if (&e != &drawn[0] && e.text.at("s") == "Enter one digit only!") seenSecond = true;
+        if (seenSecond)
+            afterMessages.push_back(e.text.at("s") + "/" + std::to_string(e.number.at("colour")));
+        if (&e != &drawn[0] && e.text.at("s") == "Enter one digit only!")
+            seenSecond = true;
     }
     EXPECT_EQ(afterMessages, (std::vector<std::string>{"34/0", "34/0", "5/63", "5/0"}));
     EXPECT_GT(countPixels(result.frame, 100, 400, 540, 446, 15), 0);  // the message stays
@@ -309,7 +319,8 @@ TEST(ToolkitEntry, QuestionMarkBlinksUntilAKeyArrives) {
         EXPECT_EQ(marks[k].number.at("colour"), k % 2 == 0 ? 63 : 0) << "mark " << k;
         EXPECT_EQ(marks[k].number.at("x"), 300);
         EXPECT_EQ(marks[k].number.at("y"), 240);
-        if (k == 0) continue;
+        if (k == 0)
+            continue;
         // Five speed units apart: 9 ticks, of which the first may be partly gone.
         const long long apartMs = marks[k].t - marks[k - 1].t;
         EXPECT_GE(apartMs, 8 * 10000 / 182) << "mark " << k;
@@ -359,13 +370,16 @@ TEST(ToolkitEntry, PressSpaceBarBoxFollowsTheLayoutOrderOnTheHercules) {
     // 720 x 348: maxX / 3 x 2 is 478 (not 479) and maxY / 10 x 9 + maxY / 50 is 312 (not 318).
     testing_support::SessionOptions hercules;
     hercules.adapter = "hercules";
-    const SessionResult result = runSession("x", [] {
-        setUpScreen(0);
-        pc::setfillstyle(pc::SolidFill, state.foregroundColour);
-        pc::bar(0, 0, state.maxX, state.maxY);
-        pressSpaceBar(3);
-        return 0;
-    }, hercules);
+    const SessionResult result = runSession(
+        "x",
+        [] {
+            setUpScreen(0);
+            pc::setfillstyle(pc::SolidFill, state.foregroundColour);
+            pc::bar(0, 0, state.maxX, state.maxY);
+            pressSpaceBar(3);
+            return 0;
+        },
+        hercules);
     const auto lit = [&](int x, int y) { return pixelAt(result.frame, x, y) != 0; };
     // Cleared from (239, 312) to (478, 347), the bottom row included.
     EXPECT_TRUE(lit(238, 347));
@@ -399,8 +413,10 @@ TEST(ToolkitEntry, PressSpaceBarPausesFiveUnitsBetweenItsBeeps) {
     long long first = -1;
     long long second = -1;
     for (const pc::SpeakerEvent& e : result.speaker) {
-        if (e.hertz == 880) first = e.timeMs;
-        if (e.hertz == 1400) second = e.timeMs;
+        if (e.hertz == 880)
+            first = e.timeMs;
+        if (e.hertz == 1400)
+            second = e.timeMs;
     }
     // 80 ms of tone, then a 9-tick pause of which the first tick may be partly gone.
     EXPECT_GE(second - first, 80 + 8 * 10000 / 182);

@@ -1,10 +1,11 @@
+#include "toolkit/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "toolkit/layout.h"
 #include "toolkit_screen.h"
 
 using testing_support::countPixels;
@@ -198,8 +199,9 @@ TEST(ToolkitLayout, BoldAndHeavyTextDrawOffsetCopies) {
         return found;
     };
     EXPECT_EQ(points("B"), (std::multiset<Point>{{300, 200}, {299, 200}, {300, 201}, {299, 201}}));
-    EXPECT_EQ(points("H"), (std::multiset<Point>{{300, 300}, {299, 300}, {298, 300}, {300, 301}, {300, 302},
-                                                 {298, 301}, {298, 302}}));
+    EXPECT_EQ(points("H"),
+              (std::multiset<Point>{
+                  {300, 300}, {299, 300}, {298, 300}, {300, 301}, {300, 302}, {298, 301}, {298, 302}}));
     // Heavy text leaves the fixed size 4 in force, not the user size.
     EXPECT_EQ(afterHeavy.font, pc::TriplexFont);
     EXPECT_EQ(afterHeavy.charSize, 4);

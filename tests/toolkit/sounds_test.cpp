@@ -1,3 +1,5 @@
+#include "toolkit/sounds.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/sounds.h"
 #include "toolkit_screen.h"
 
 using testing_support::runSession;
@@ -138,9 +139,9 @@ TEST(ToolkitSounds, TunesLastTheirWholeTicks) {
         long ticks;
     };
     const TuneCase cases[] = {
-        {"TitleTune", &TitleTune, 133},     {"WelcomeTune", &WelcomeTune, 43},
-        {"LevelUpTune", &LevelUpTune, 27},  {"FanfareTune", &FanfareTune, 118},
-        {"StreakTune", &StreakTune, 39},    {"ArpeggioTune", &ArpeggioTune, 64},
+        {"TitleTune", &TitleTune, 133},    {"WelcomeTune", &WelcomeTune, 43},
+        {"LevelUpTune", &LevelUpTune, 27}, {"FanfareTune", &FanfareTune, 118},
+        {"StreakTune", &StreakTune, 39},   {"ArpeggioTune", &ArpeggioTune, 64},
     };
     for (const TuneCase& c : cases) {
         long waited = -1;
@@ -159,13 +160,14 @@ TEST(ToolkitSounds, TunesLastTheirWholeTicks) {
 // A tune written note by note as "hertz/duration", durations in 1/700 s and "rest" for silence, turned
 // into what the speaker should do: "whole hertz/ticks", 0 hertz for a rest.
 std::vector<std::string> expectedNotes(const std::string& written) {
-    static const std::map<std::string, int> TicksOfDuration = {
-        {"0", 0}, {"90", 2}, {"135", 3}, {"180", 4}, {"270", 7}, {"360", 9}, {"540", 14}};
+    static const std::map<std::string, int> TicksOfDuration = {{"0", 0},   {"90", 2},  {"135", 3}, {"180", 4},
+                                                               {"270", 7}, {"360", 9}, {"540", 14}};
     std::vector<std::string> notes;
     std::istringstream in(written);
     std::string note;
     while (in >> note) {
-        if (note.back() == ',') note.pop_back();
+        if (note.back() == ',')
+            note.pop_back();
         const size_t slash = note.find('/');
         const std::string hertz = note.substr(0, slash);
         const std::string wholeHertz = hertz == "rest" ? "0" : hertz.substr(0, hertz.find('.'));
@@ -190,8 +192,10 @@ std::vector<std::string> notesPlayed(const SessionResult& result) {
             hertz = log[next].hertz;
             ++next;
         }
-        if (next >= log.size()) break;  // the final off
-        notes.push_back(std::to_string(hertz) + "/" + std::to_string(tick(log[next].timeMs) - tick(log[k].timeMs)));
+        if (next >= log.size())
+            break;  // the final off
+        notes.push_back(std::to_string(hertz) + "/" +
+                        std::to_string(tick(log[next].timeMs) - tick(log[k].timeMs)));
         k = next;
     }
     return notes;

@@ -27,7 +27,9 @@ inline void setUpScreen(int colourMode = 1) {
 }
 
 // Milliseconds on the machine's clock.
-inline long long nowMs() { return pc::machine().host->nowMs(); }
+inline long long nowMs() {
+    return pc::machine().host->nowMs();
+}
 
 using testing_support::tonesPlayed;
 
@@ -36,7 +38,8 @@ inline std::vector<testing_support::TraceEvent> textEventsOf(const testing_suppo
                                                              const std::string& s) {
     std::vector<testing_support::TraceEvent> found;
     for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text"))
-        if (e.text.count("s") != 0 && e.text.at("s") == s) found.push_back(e);
+        if (e.text.count("s") != 0 && e.text.at("s") == s)
+            found.push_back(e);
     return found;
 }
 

@@ -98,9 +98,13 @@ Bytes imageOfState() {
 }
 
 // The reading of a file as the oracle has it; bytes the file does not supply stay zero.
-Bytes expectedImage(const Bytes& file) { return records_oracle::imageReadFrom(file, Bytes(RecordsImageBytes, 0)); }
+Bytes expectedImage(const Bytes& file) {
+    return records_oracle::imageReadFrom(file, Bytes(RecordsImageBytes, 0));
+}
 
-Bytes storedForm(const Bytes& image) { return records_oracle::storedFileOf(image); }
+Bytes storedForm(const Bytes& image) {
+    return records_oracle::storedFileOf(image);
+}
 
 void checkFieldsCopyBounded(const StudentRecord& record) {
     char name[NameFieldBytes + 8];

@@ -69,16 +69,20 @@ void advanceScript(Asker asker, int64_t limitMs) {
     HeadlessState& s = state();
     for (;;) {
         const keyscript::Fetch fetched = keyscript::fetch(s.script, asker != Asker::Pause);
-        if (fetched == keyscript::Fetch::Interrupted) handleQuitRequest();
-        if (fetched == keyscript::Fetch::NotYet) return;
+        if (fetched == keyscript::Fetch::Interrupted)
+            handleQuitRequest();
+        if (fetched == keyscript::Fetch::NotYet)
+            return;
         if (fetched == keyscript::Fetch::End) {
-            if (asker == Asker::Pause) return;
+            if (asker == Asker::Pause)
+                return;
             endRun("keys", 3);
         }
         const keyscript::Token token = s.script.tokens.front();
         switch (token.kind) {
             case keyscript::TokenKind::Error:
-                if (asker == Asker::Pause) return;
+                if (asker == Asker::Pause)
+                    return;
                 std::fprintf(stderr, "tallywhirl: %s\n", token.message.c_str());
                 endRun("script", 64, token.message);
             case keyscript::TokenKind::Wait:
@@ -95,12 +99,15 @@ void advanceScript(Asker asker, int64_t limitMs) {
         }
         const int64_t dueMs = s.lastDeliveryMs + s.pendingWaitMs;
         if (dueMs > s.nowMs) {
-            if (asker == Asker::Poll && ++s.fruitlessPolls < PollsBeforeTimePasses) return;
-            if (asker == Asker::Pause && dueMs > limitMs) return;
+            if (asker == Asker::Poll && ++s.fruitlessPolls < PollsBeforeTimePasses)
+                return;
+            if (asker == Asker::Pause && dueMs > limitMs)
+                return;
             s.nowMs = dueMs;
         }
         if (token.kind == keyscript::TokenKind::Shot) {
-            if (asker == Asker::Pause) return;
+            if (asker == Asker::Pause)
+                return;
             std::string error;
             if (!takeShot(s.shotsDir, token.name, error, s.shotsFourByThree)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
@@ -109,47 +116,64 @@ void advanceScript(Asker asker, int64_t limitMs) {
             continue;
         }
         // Keys typed ahead wait for the program to ask; only a key after a <wait> arrives on its own.
-        if (asker == Asker::Pause && !s.waitPending) return;
-        if (!pushKey(token.ascii, token.scan)) return;  // full: it stays in the script for later
+        if (asker == Asker::Pause && !s.waitPending)
+            return;
+        if (!pushKey(token.ascii, token.scan))
+            return;  // full: it stays in the script for later
         s.script.tokens.pop_front();
         s.lastDeliveryMs = s.nowMs;
         s.pendingWaitMs = 0;
         s.waitPending = false;
         s.fruitlessPolls = 0;
-        if (asker != Asker::Pause) return;
+        if (asker != Asker::Pause)
+            return;
     }
 }
 
-int64_t hostNowMs() { return state().nowMs; }
+int64_t hostNowMs() {
+    return state().nowMs;
+}
 
-int64_t hostCalendarStart() { return state().startTime; }
+int64_t hostCalendarStart() {
+    return state().startTime;
+}
 
 void hostWaitUntil(int64_t ms) {
-    if (quitSignalled()) handleQuitRequest();
+    if (quitSignalled())
+        handleQuitRequest();
     HeadlessState& s = state();
     advanceScript(Asker::Pause, ms);
-    if (ms > s.nowMs) s.nowMs = ms;
+    if (ms > s.nowMs)
+        s.nowMs = ms;
 }
 
 void hostWaitForKey() {
-    if (quitSignalled()) handleQuitRequest();
-    if (machine().keys.count > 0) return;
+    if (quitSignalled())
+        handleQuitRequest();
+    if (machine().keys.count > 0)
+        return;
     advanceScript(Asker::GetKey, 0);
 }
 
 void hostPollKeys() {
-    if (quitSignalled()) handleQuitRequest();
-    if (machine().keys.count > 0) return;
+    if (quitSignalled())
+        handleQuitRequest();
+    if (machine().keys.count > 0)
+        return;
     advanceScript(Asker::Poll, 0);
 }
 
-void hostSpeaker(int64_t ms, int hertz) { wavSpeaker(state().wav, SpeakerEvent{ms, hertz}); }
+void hostSpeaker(int64_t ms, int hertz) {
+    wavSpeaker(state().wav, SpeakerEvent{ms, hertz});
+}
 
 // exit() has run the at-exit routines and traced the status already.
-[[noreturn]] void hostTerminate(int status) { throw RunEnded{status}; }
+[[noreturn]] void hostTerminate(int status) {
+    throw RunEnded{status};
+}
 
-const Host HeadlessHost = {hostNowMs, hostCalendarStart, hostWaitUntil, hostWaitForKey,
-                           hostPollKeys, hostSpeaker,    hostTerminate};
+const Host HeadlessHost = {hostNowMs,    hostCalendarStart, hostWaitUntil, hostWaitForKey,
+                           hostPollKeys, hostSpeaker,       hostTerminate};
 
 bool isDirectory(const std::string& path) {
     struct stat info {};
@@ -196,10 +220,11 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
     // and before the trace is started, rather than losing the run's sound; an existing file is cut
     // only once the run is sure to start.
     if (!config.audioOutPath.empty()) {
-        const int fd = ::open(config.audioOutPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        const int fd =
+            ::open(config.audioOutPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
         if (fd < 0) {
-            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n", config.audioOutPath.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n",
+                         config.audioOutPath.c_str(), std::strerror(errno));
             keyscript::closeReader(s.script);
             return 64;
         }
@@ -213,7 +238,8 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         keyscript::closeReader(s.script);
         return 64;
     }
-    if (config.traceInMemory) trace::captureInMemory(true);
+    if (config.traceInMemory)
+        trace::captureInMemory(true);
     if (!config.audioOutPath.empty() && !wavOpen(s.wav, config.audioOutPath, error)) {
         std::fprintf(stderr, "tallywhirl: cannot write the audio file %s\n", error.c_str());
         trace::close();
@@ -230,7 +256,8 @@ int runHeadless(const HeadlessConfig& config, int (*program)()) {
         status = ended.status;
     }
 
-    if (!wavClose(s.wav, s.nowMs, error)) std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+    if (!wavClose(s.wav, s.nowMs, error))
+        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
     // The lines captured in memory stay readable until the next capture starts.
     trace::close();
     keyscript::closeReader(s.script);

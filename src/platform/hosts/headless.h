@@ -14,8 +14,8 @@ struct RunEnded {
 };
 
 struct HeadlessConfig {
-    std::string keys;          // the key script text, when keysPath is empty
-    std::string keysPath;      // a file, or "-" for standard input (read as the keys are needed)
+    std::string keys;      // the key script text, when keysPath is empty
+    std::string keysPath;  // a file, or "-" for standard input (read as the keys are needed)
     std::string tracePath;
     bool traceInMemory = false;
     std::string shotsDir;

@@ -1,12 +1,13 @@
 // The key-script tokenizer and its incremental reader.
 #include "platform/hosts/key_script.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/machine.h"
 
@@ -27,24 +28,26 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"enter", 13, 28, false},    {"esc", 27, 1, false},      {"space", 32, 57, false},
-    {"backspace", 8, 14, false}, {"tab", 9, 15, false},      {"up", 0, 72, false},
-    {"down", 0, 80, false},      {"left", 0, 75, false},     {"right", 0, 77, false},
-    {"home", 0, 71, false},      {"end", 0, 79, false},      {"pgup", 0, 73, false},
-    {"pgdn", 0, 81, false},      {"ins", 0, 82, false},      {"del", 0, 83, false},
-    {"f1", 0, 59, false},        {"f2", 0, 60, false},       {"f3", 0, 61, false},
-    {"f4", 0, 62, false},        {"f5", 0, 63, false},       {"f6", 0, 64, false},
-    {"f7", 0, 65, false},        {"f8", 0, 66, false},       {"f9", 0, 67, false},
-    {"f10", 0, 68, false},       {"f11", 0, 87, true},       {"f12", 0, 88, true},
-    {"alt-f9", 0, 112, false},
+    {"enter", 13, 28, false}, {"esc", 27, 1, false},  {"space", 32, 57, false}, {"backspace", 8, 14, false},
+    {"tab", 9, 15, false},    {"up", 0, 72, false},   {"down", 0, 80, false},   {"left", 0, 75, false},
+    {"right", 0, 77, false},  {"home", 0, 71, false}, {"end", 0, 79, false},    {"pgup", 0, 73, false},
+    {"pgdn", 0, 81, false},   {"ins", 0, 82, false},  {"del", 0, 83, false},    {"f1", 0, 59, false},
+    {"f2", 0, 60, false},     {"f3", 0, 61, false},   {"f4", 0, 62, false},     {"f5", 0, 63, false},
+    {"f6", 0, 64, false},     {"f7", 0, 65, false},   {"f8", 0, 66, false},     {"f9", 0, 67, false},
+    {"f10", 0, 68, false},    {"f11", 0, 87, true},   {"f12", 0, 88, true},     {"alt-f9", 0, 112, false},
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-bool endsToken(const std::string& s, size_t i) { return i >= s.size() || isSpace(s[i]) || s[i] == '#'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
+}
+bool endsToken(const std::string& s, size_t i) {
+    return i >= s.size() || isSpace(s[i]) || s[i] == '#';
+}
 
 std::string lower(std::string s) {
     for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return s;
 }
@@ -68,13 +71,16 @@ Token errorToken(const std::string& message, int line) {
 
 // Decimal digits only, at most max; false otherwise.
 bool parseNumber(const std::string& text, int64_t max, int64_t& value) {
-    if (text.empty() || text.size() > 12) return false;
+    if (text.empty() || text.size() > 12)
+        return false;
     int64_t v = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9')
+            return false;
         v = v * 10 + (c - '0');
     }
-    if (v > max) return false;
+    if (v > max)
+        return false;
     value = v;
     return true;
 }
@@ -90,10 +96,12 @@ std::string angleToken(const std::string& inner, int line, Token& out) {
     while (!arg.empty() && isSpace(arg.back())) arg.pop_back();
 
     if (word == "code" || word == "wait" || word == "shot") {
-        if (arg.empty()) return "<" + word + "> needs " + (word == "shot" ? "a name" : "a number");
+        if (arg.empty())
+            return "<" + word + "> needs " + (word == "shot" ? "a name" : "a number");
         if (word == "code") {
             int64_t v = 0;
-            if (!parseNumber(arg, 255, v)) return "bad number in <code " + arg + "> (0 to 255)";
+            if (!parseNumber(arg, 255, v))
+                return "bad number in <code " + arg + "> (0 to 255)";
             out = keyToken(static_cast<uint8_t>(v), 0, line);
             return "";
         }
@@ -117,11 +125,13 @@ std::string angleToken(const std::string& inner, int line, Token& out) {
         out.line = line;
         return "";
     }
-    if (!arg.empty()) return "unknown key <" + inner + ">";
+    if (!arg.empty())
+        return "unknown key <" + inner + ">";
     for (const NamedKey& k : NamedKeys) {
         if (word == k.name) {
             out = keyToken(k.ascii, k.scan, line);
-            if (k.ignored) out.kind = TokenKind::Ignored;
+            if (k.ignored)
+                out.kind = TokenKind::Ignored;
             return "";
         }
     }
@@ -131,11 +141,13 @@ std::string angleToken(const std::string& inner, int line, Token& out) {
 }  // namespace
 
 bool validShotName(const std::string& name) {
-    if (name.empty() || name.size() > MaxShotNameLength || name[0] == '.') return false;
+    if (name.empty() || name.size() > MaxShotNameLength || name[0] == '.')
+        return false;
     for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '_' || c == '-';
-        if (!ok) return false;
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '_' || c == '-';
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -149,7 +161,8 @@ void tokenizeLine(const std::string& line, int lineNumber, std::deque<Token>& ou
             continue;
         }
         const char c = line[i];
-        if (c == '#') return;
+        if (c == '#')
+            return;
         if (c == '"') {
             std::deque<Token> keys;
             size_t j = i + 1;
@@ -167,7 +180,8 @@ void tokenizeLine(const std::string& line, int lineNumber, std::deque<Token>& ou
                         j += 2;
                         continue;
                     }
-                    if (j + 1 >= n) break;
+                    if (j + 1 >= n)
+                        break;
                     out.push_back(errorToken(std::string("unknown escape \\") + line[j + 1] +
                                                  " in a quoted string (only \\\" and \\\\)",
                                              lineNumber));
@@ -222,7 +236,8 @@ void tokenizeAll(Reader& reader, const std::string& text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         tokenizeLine(text.substr(start, end - start), ++reader.lineNumber, reader.tokens);
         start = end + 1;
     }
@@ -258,7 +273,8 @@ bool openPath(Reader& reader, const std::string& path, std::string& error) {
         check.fd = fd;
         for (;;) {
             const Fetch fetched = fetch(check, true);
-            if (fetched != Fetch::Ready) break;
+            if (fetched != Fetch::Ready)
+                break;
             if (check.tokens.front().kind == TokenKind::Error) {
                 reader.tokens.push_back(check.tokens.front());
                 break;
@@ -282,7 +298,8 @@ bool openPath(Reader& reader, const std::string& path, std::string& error) {
 }
 
 void closeReader(Reader& reader) {
-    if (reader.ownsFd && reader.fd >= 0) ::close(reader.fd);
+    if (reader.ownsFd && reader.fd >= 0)
+        ::close(reader.fd);
     reader = Reader{};
 }
 
@@ -303,33 +320,38 @@ Fetch fetch(Reader& reader, bool mayBlock) {
         }
         if (reader.inputEnded || reader.fd < 0) {
             reader.inputEnded = true;
-            if (reader.buffer.empty()) return Fetch::End;
+            if (reader.buffer.empty())
+                return Fetch::End;
             const std::string line = reader.buffer;
             reader.buffer.clear();
             tokenizeLine(line, ++reader.lineNumber, reader.tokens);
             continue;
         }
-        if (mayBlock && quitSignalled()) return Fetch::Interrupted;
+        if (mayBlock && quitSignalled())
+            return Fetch::Interrupted;
         pollfd p{};
         p.fd = reader.fd;
         p.events = POLLIN;
         const int ready = ::poll(&p, 1, mayBlock ? QuitCheckIntervalMs : 0);
         if (ready < 0) {
             if (errno == EINTR) {
-                if (quitSignalled()) return Fetch::Interrupted;
+                if (quitSignalled())
+                    return Fetch::Interrupted;
                 continue;
             }
             reader.inputEnded = true;
             continue;
         }
         if (ready == 0) {
-            if (!mayBlock) return Fetch::NotYet;
+            if (!mayBlock)
+                return Fetch::NotYet;
             continue;
         }
         char chunk[4096];
         const ssize_t got = ::read(reader.fd, chunk, sizeof chunk);
         if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
             reader.inputEnded = true;
             continue;
         }
@@ -344,7 +366,8 @@ Fetch fetch(Reader& reader, bool mayBlock) {
 
 std::string firstError(const Reader& reader) {
     for (const Token& t : reader.tokens) {
-        if (t.kind == TokenKind::Error) return t.message;
+        if (t.kind == TokenKind::Error)
+            return t.message;
     }
     return "";
 }

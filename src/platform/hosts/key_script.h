@@ -12,11 +12,11 @@
 namespace pc::keyscript {
 
 enum class TokenKind {
-    Key,    // one key-buffer entry: ascii, scan (an extended key has ascii 0)
-    Wait,   // the next key becomes available waitMs after the previous one was delivered
-    Shot,   // a screenshot called name, when the program next asks for a key
+    Key,      // one key-buffer entry: ascii, scan (an extended key has ascii 0)
+    Wait,     // the next key becomes available waitMs after the previous one was delivered
+    Shot,     // a screenshot called name, when the program next asks for a key
     Ignored,  // a key the host keeps for itself (F11, F12): accepted, never delivered
-    Error,  // a bad token; message says what and line where
+    Error,    // a bad token; message says what and line where
 };
 
 struct Token {
@@ -44,12 +44,12 @@ bool validShotName(const std::string& name);
 
 // A script being read: text held in memory, or a file descriptor read a line at a time.
 struct Reader {
-    int fd = -1;              // -1: the script is the text in buffer
+    int fd = -1;  // -1: the script is the text in buffer
     bool ownsFd = false;
-    bool inputEnded = false;  // no more bytes will come
-    std::string buffer;       // bytes read but not yet split into lines
-    int lineNumber = 0;       // of the last line tokenized
-    std::deque<Token> tokens; // tokenized, not yet taken
+    bool inputEnded = false;   // no more bytes will come
+    std::string buffer;        // bytes read but not yet split into lines
+    int lineNumber = 0;        // of the last line tokenized
+    std::deque<Token> tokens;  // tokenized, not yet taken
 };
 
 enum class Fetch {

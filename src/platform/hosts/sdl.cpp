@@ -419,12 +419,13 @@ int runSdl(const HostOptions& options, int (*program)()) {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (sdlVideoDriverRefused(driver, std::getenv("SDL_VIDEODRIVER"))) {
-        std::fprintf(stderr,
-                     "tallywhirl: no display: no window system was found (DISPLAY and WAYLAND_DISPLAY are %s), "
-                     "and SDL's %s video driver shows nothing; use --headless for scripted runs\n",
-                     std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr ? "unset"
-                                                                                              : "not usable",
-                     driver);
+        std::fprintf(
+            stderr,
+            "tallywhirl: no display: no window system was found (DISPLAY and WAYLAND_DISPLAY are %s), "
+            "and SDL's %s video driver shows nothing; use --headless for scripted runs\n",
+            std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr ? "unset"
+                                                                                           : "not usable",
+            driver);
         SDL_Quit();
         trace::close();
         return 1;

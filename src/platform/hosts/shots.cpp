@@ -17,7 +17,8 @@ namespace {
 // Repeats rows (nearest row) so that the picture is 4:3.
 void stretchToFourByThree(RgbImage& image) {
     const int height = image.width * 3 / 4;
-    if (image.width <= 0 || image.height <= 0 || height == image.height) return;
+    if (image.width <= 0 || image.height <= 0 || height == image.height)
+        return;
     std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         const int from = static_cast<int>(static_cast<int64_t>(y) * image.height / height);
@@ -43,11 +44,13 @@ bool takeShot(const std::string& dir, const std::string& name, std::string& erro
     const std::string file = dir + "/" + name + ".png";
     RgbImage image;
     renderScreen(machine(), image);
-    if (fourByThree) stretchToFourByThree(image);
+    if (fourByThree)
+        stretchToFourByThree(image);
     const bool written = writePng(file.c_str(), image);
     trace::event("shot", {trace::str("name", name.c_str()), trace::str("file", file.c_str()),
                           trace::num("ok", written ? 1 : 0)});
-    if (!written) error = "cannot write the shot " + file;
+    if (!written)
+        error = "cannot write the shot " + file;
     return written;
 }
 
