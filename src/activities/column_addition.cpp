@@ -37,12 +37,6 @@ int entryY(const Column& c) {
     return word(16 * c.w + c.w / 2);
 }
 
-void drawInColour0(int x, int y, const char* text) {
-    pc::setcolor(0);
-    pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
-}
-
 // The blinking mark, up to three keys, then at most one character: the value of what was typed.
 // Every try starts from an empty answer, so Enter alone reads as 0 and nothing of an earlier try is
 // erased at a place where it was never drawn.
@@ -51,7 +45,7 @@ int readOneDigit(int x, int y, char (&answer)[AnswerBytes]) {
     blinkQuestionMark(x, y);
     readDigits(x, y, 0, AnswerMaxLen, answer);
     requireOneDigit(answer, x, y, 6);
-    return word(static_cast<int>(pc::atol(answer)));
+    return entryValue(answer);
 }
 
 void drawDigit(int x, int y, int value) {
@@ -66,7 +60,7 @@ void sayYes(int colour) {
     pc::outtextxy(messageX(), messageY(), "Yes!");
     beep(880, 40);
     pauseUnits(10);
-    drawInColour0(messageX(), messageY(), "Yes!");
+    eraseText(messageX(), messageY(), "Yes!");
 }
 
 void sayTryAgain() {
@@ -78,7 +72,7 @@ void sayTryAgain() {
 
 void eraseTryAgain() {
     setTextScale(3);
-    drawInColour0(messageX(), messageY(), "Please try again.");
+    eraseText(messageX(), messageY(), "Please try again.");
     setTextScale(6);
 }
 
@@ -223,7 +217,7 @@ void countUpSum(int a0, int a1, int a2, int a3) {
         char text[8];
         pc::itoa(tens, text, 10);
         if (tensText[0] != '\0' && std::strcmp(text, tensText) != 0)
-            drawInColour0(tensX, pointY, tensText);
+            eraseText(tensX, pointY, tensText);
         std::strcpy(tensText, text);
         pc::outtextxy(tensX, pointY, tensText);
     };
@@ -247,7 +241,7 @@ void countUpSum(int a0, int a1, int a2, int a3) {
                     // The full row of ten is carried off to the tens while the count stands at ten.
                     pc::outtextxy(onesX, pointY, "0");
                     makeTenRod(total / 10, 40 * u, 16 * v);
-                    drawInColour0(onesX, pointY, "0");
+                    eraseText(onesX, pointY, "0");
                 }
                 showTens(total / 10);
             } else {
@@ -260,7 +254,7 @@ void countUpSum(int a0, int a1, int a2, int a3) {
             pauseUnits(5);
             ++o;
             r += u;
-            drawInColour0(onesX, pointY, onesText);
+            eraseText(onesX, pointY, onesText);
         }
     }
 

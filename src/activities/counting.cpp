@@ -39,12 +39,6 @@ NumberText numberText(int value) {
     return text;
 }
 
-void eraseText(int x, int y, const char* text) {
-    pc::setcolor(0);
-    pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
-}
-
 void setGrid(int columns, int rows) {
     state.unitX = word(state.maxX / columns);
     state.unitY = word(state.maxY / rows);
@@ -69,7 +63,7 @@ int readAnswer(char* answer, bool redrawBox) {
     readText(x, y, 0, AnswerMaxLen, answer);
     if (redrawBox)
         drawAnswerBox();
-    const int value = word(static_cast<int>(pc::atol(answer)));
+    const int value = entryValue(answer);
     pc::outtextxy(x, y, answer);
     pauseUnits(10);
     return value;
@@ -350,11 +344,11 @@ void askCountByNumber() {
     setTextScale(5);
     char entry[ExplorerMaxLen + 2] = {};
     readText(state.unitX, state.unitY * 2, 0, ExplorerMaxLen, entry);
-    int value = word(static_cast<int>(pc::atol(entry)));
+    int value = entryValue(entry);
     while (value > HighestStep || value < LowestStep) {
         beep(380, 60);
         readText(state.unitX, state.unitY * 2, 0, ExplorerMaxLen, entry);
-        value = word(static_cast<int>(pc::atol(entry)));
+        value = entryValue(entry);
     }
 
     clearBox(0, 0, stripRight, state.maxY);

@@ -25,10 +25,6 @@ const char* operationSign(int operation) {
     return operation == 2 ? "-" : operation == 3 ? "x" : "+";
 }
 
-int typedValue(const char* answerText) {
-    return word(static_cast<int>(pc::atol(answerText)));
-}
-
 // The praise grows with the right answers already praised in the set.
 void praiseMessage(char (&message)[MessageBytes]) {
     switch (state.praiseStep) {
@@ -56,12 +52,6 @@ void praiseTonesOrStreak() {
     } else {
         playTune(StreakTune);
     }
-}
-
-void eraseText(int x, int y, const char* text) {
-    pc::setcolor(0);
-    pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
 }
 
 // The inside of the box, sized from the entry point's y itself.
@@ -173,7 +163,7 @@ void runSentenceProblem(int position, int operation, int level) {
 void checkSentenceAnswer(int answer, int first, int second, int result, int x, int y) {
     char answerText[AnswerBytes] = {};
     readDigits(x, y, 0, AnswerMaxLen, answerText);
-    if (typedValue(answerText) == answer) {
+    if (entryValue(answerText) == answer) {
         praiseFirstTry(x, y, answerText);
         return;
     }
@@ -193,7 +183,7 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     pc::setcolor(state.foregroundColour);
     readDigits(x, y, 0, AnswerMaxLen, answerText);
     pauseUnits(10);
-    if (typedValue(answerText) == answer) {
+    if (entryValue(answerText) == answer) {
         praiseSecondTry(x, y, answerText);
         return;
     }

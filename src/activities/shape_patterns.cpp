@@ -46,12 +46,6 @@ int slotX(int k, int s) {
     return word(s + k * (s + s / 2));
 }
 
-void eraseText(int x, int y, const char* text) {
-    pc::setcolor(0);
-    pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
-}
-
 void blinkAtSlot(int xa, int y, int s) {
     blinkQuestionMark(word(xa + s / 2), word(y - s / 10));
 }

@@ -30,10 +30,6 @@ int clampLevel(int level, int highest) {
     return level < 1 ? 1 : level > highest ? highest : level;
 }
 
-int typedValue(const char* answerText) {
-    return word(static_cast<int>(pc::atol(answerText)));
-}
-
 void buildGoMessage(char (&message)[MessageBytes]) {
     std::snprintf(message, sizeof message, "Go %.*s !", fieldLength(state.studentFirst, NameFieldBytes),
                   state.studentFirst);
@@ -255,7 +251,7 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     char answerText[AnswerBytes] = {};
     readTextRight(x, y, 0, AnswerMaxLen, answerText);
     pc::settextjustify(pc::RightText, pc::VCenterText);
-    if (typedValue(answerText) == answer) {
+    if (entryValue(answerText) == answer) {
         praiseFirstTry(x, y, answerText);
         return;
     }
@@ -276,7 +272,7 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     pc::setcolor(state.foregroundColour);
     readTextRight(x, y, 0, AnswerMaxLen, answerText);
     pauseUnits(10);
-    if (typedValue(answerText) == answer) {
+    if (entryValue(answerText) == answer) {
         praiseSecondTry(x, y, answerText);
         return;
     }

@@ -76,13 +76,9 @@ void enterAt(int anchor, int y, char* entry) {
     readDigits(anchor, y, 0, EntryMaxLength, entry);
 }
 
-int16_t valueOf(const char* entry) {
-    return word(static_cast<int>(pc::atol(entry)));
-}
-
 bool minutesRight(const char* entry, int minutes, size_t shortest) {
     const size_t length = std::strlen(entry);
-    return valueOf(entry) == minutes && length >= shortest && length <= 2;
+    return entryValue(entry) == minutes && length >= shortest && length <= 2;
 }
 
 void wrongTry() {
@@ -226,13 +222,13 @@ void runTellTimeProblem(int hour, int quarter) {
     char entry[EntryMaxLength + 2] = "";
     enterAt(screen.hourX, screen.entryY, entry);
     drawAnswerBoxes();
-    if (valueOf(entry) == hour) {
+    if (entryValue(entry) == hour) {
         askMinutesAfterFirstHour(screen, entry, hour, quarter);
     } else {
         wrongTry();
         enterAt(screen.hourX, screen.entryY, entry);
         drawAnswerBoxes();
-        if (valueOf(entry) == hour) {
+        if (entryValue(entry) == hour) {
             askMinutesAfterSecondHour(screen, entry, hour, quarter);
         } else {
             showTimeAnswer(screen, entry, hour, quarter);

@@ -39,15 +39,6 @@ Point answerPoint() {
     return {state.maxX / 20 * 13, word(state.maxY / 40 * 26 + state.maxY / 100)};
 }
 
-int valueOf(const char* entry) {
-    return word(static_cast<int>(pc::atol(entry)));
-}
-
-void eraseText(int x, int y, const char* text) {
-    pc::setcolor(0);
-    pc::outtextxy(x, y, text);
-}
-
 // The praise of a right answer; secondTry picks the message column and raises praiseStep before the
 // pause rather than after it.
 void praise(const char* typed, bool secondTry) {
@@ -175,7 +166,7 @@ void checkWhichIsMore(int answer, int a, int b) {
     const Point e = entryPoint();
     char entry[EntryMaxLen + 2] = {};
     readText(e.x, e.y, 0, EntryMaxLen, entry);
-    if (valueOf(entry) == answer) {
+    if (entryValue(entry) == answer) {
         praise(entry, false);
         return;
     }
@@ -194,7 +185,7 @@ void checkWhichIsMore(int answer, int a, int b) {
     setTextScale(8);
     pc::setcolor(state.foregroundColour);
     readText(e.x, e.y, 0, EntryMaxLen, entry);
-    if (valueOf(entry) == answer) {
+    if (entryValue(entry) == answer) {
         praise(entry, true);
         return;
     }

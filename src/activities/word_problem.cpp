@@ -80,12 +80,6 @@ void drawAnswerBox(const Screen& s) {
     pc::rectangle(16 * s.u, 5 * s.v + s.v / 3, 24 * s.u, 7 * s.v - s.v / 4);
 }
 
-void drawInColour0(int x, int y, const char* text) {
-    pc::setcolor(0);
-    pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
-}
-
 // One try: the blinking mark, up to three keys, one character only when the answer is 0. Every try
 // starts from an empty entry, so Enter alone reads as 0.
 int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
@@ -94,7 +88,7 @@ int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
     readDigits(s.entryX(), s.entryY(), 0, AnswerMaxLen, typed);
     if (answer == 0)
         requireOneDigit(typed, s.entryX(), s.entryY(), 6);
-    return word(static_cast<int>(pc::atol(typed)));
+    return entryValue(typed);
 }
 
 void praiseAnswer(const Screen& s, const char* typed) {
@@ -184,7 +178,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     }
 
     beep(187, 40);
-    drawInColour0(s.entryX(), s.entryY(), typed);
+    eraseText(s.entryX(), s.entryY(), typed);
     setTextScale(4);
     pc::outtextxy(40 * s.u, s.entryY(), "Try again.");
     drawAnswerBox(s);
@@ -203,7 +197,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     beep(187, 40);
     if (std::strlen(typed) > AnswerMaxLen) {
         // Three keys end the entry without Enter, leaving it drawn: it gives way to the right answer.
-        drawInColour0(s.entryX(), s.entryY(), typed);
+        eraseText(s.entryX(), s.entryY(), typed);
         drawAnswerBox(s);
     }
     StoryText<SentenceBytes> sentence;

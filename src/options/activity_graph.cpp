@@ -111,12 +111,12 @@ void changeLevel(int row, int blanksWidth) {
     char entry[LevelEntryBytes] = {};
     blinkQuestionMark(entryX, entryY);
     readDigits(entryX, entryY, 0, 3, entry);
-    int level = word(static_cast<int>(pc::atol(entry)));
+    int level = entryValue(entry);
     while (level > maximum || level < 1) {
         beep(380, 60);
         blinkQuestionMark(entryX, entryY);
         readDigits(entryX, entryY, 0, 3, entry);
-        level = word(static_cast<int>(pc::atol(entry)));
+        level = entryValue(entry);
     }
     currentRecord().categories[row].level = static_cast<uint16_t>(level);
 

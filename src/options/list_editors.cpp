@@ -101,7 +101,7 @@ void editWordProblemNames() {
         entry[0] = '\0';
         blinkQuestionMark(unitX + unitX / 10, unitY * 9);
         readText(unitX + unitX / 10, unitY * 9, 3, ItemNumberMaxLen, entry);
-        const int item = word(static_cast<int>(pc::atol(entry)));
+        const int item = entryValue(entry);
         if (item < 1 || item > ProblemNameCount)
             break;
 

@@ -7,6 +7,7 @@
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
+#include "toolkit/word.h"
 
 namespace {
 
@@ -103,4 +104,8 @@ void pressSpaceBar(int scale) {
     pauseUnits(5);
     beep(1400, 80);
     pc::getch();  // any key continues; it is not looked at
+}
+
+int16_t entryValue(const char* text) {
+    return word(static_cast<int>(pc::atol(text)));
 }

@@ -2,6 +2,8 @@
 // A routine with maximum length n stores up to n + 1 characters: the buffer holds n + 2 bytes.
 #pragma once
 
+#include <cstdint>
+
 // Digits and other codes up to 64, echoed centred at (x, y); codes above 64 (letters among them) are
 // refused with ErrorBuzz. Returns on Enter with the echo erased, or after the (maxLen + 1)-th
 // character with it still drawn. Leaves justification centred both ways, Triplex at the given size
@@ -20,3 +22,5 @@ void requireOneDigit(char* buffer, int x, int y, int scale);
 // consumes it. The box stays. Leaves justification centred both ways, the text at the given scale, a
 // solid thin line, the fill style empty and the colour foregroundColour.
 void pressSpaceBar(int scale);
+// The value of a typed entry as the activities judge it: the leading number (atol), cut to 16 bits.
+int16_t entryValue(const char* text);

@@ -174,3 +174,9 @@ void floatTextAway(int x, int y, const char* text) {
         beep(500 + 20 * i, 30);
     }
 }
+
+void eraseText(int x, int y, const char* text) {
+    pc::setcolor(0);
+    pc::outtextxy(x, y, text);
+    pc::setcolor(state.foregroundColour);
+}

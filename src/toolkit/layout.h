@@ -22,3 +22,6 @@ void drawDotWedge(int kind, int x, int y, int colour);
 void blinkQuestionMark(int x, int y);
 void blinkQuestionMarkRight(int x, int y);
 void floatTextAway(int x, int y, const char* text);
+// Erases a text by drawing it again in colour 0 at (x, y) in the style and justification in force;
+// leaves the colour foregroundColour.
+void eraseText(int x, int y, const char* text);
