@@ -333,7 +333,21 @@ int stepperCountOutAndWordProblemsLeft(const testing_support::SessionResult& res
 }
 
 class RobustnessKeyMashing : public robustness::RecordsDirectory,
-                             public ::testing::WithParamInterface<Adapter> {};
+                             public ::testing::WithParamInterface<Adapter> {
+protected:
+    // A run from the three-student records of the seed with the first student's category slot at level.
+    testing_support::SessionResult runAtLevel(const Adapter& adapter, unsigned seed, int slot, int level,
+                                              const std::string& script) {
+        startAfresh();
+        StudentRecord original[StudentSlotCount];
+        startingRecords(Start::Full, seed, original);
+        original[0].categories[slot].level = static_cast<uint16_t>(level);
+        robustness::writeBytes(path, robustness::storedFileOf(original));
+        testing_support::SessionOptions options;
+        options.adapter = adapter.name;
+        return testing_support::runSession(script, runProgram, options);
+    }
+};
 
 // A text field the run rewrote ends inside its field; one it left alone may stay as damaged as it came.
 void expectRewrittenFieldEnds(const char* before, const char* after, int width, const char* what, int slot) {
@@ -434,11 +448,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
         EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
         EXPECT_LE(gaps.longestMs, PerKeyCeilingMs);
 
-        // Each save put exactly the records then in memory into the file, in the stored form.
-        ASSERT_EQ(saves.landed.size(), saves.expected.size());
-        for (size_t i = 0; i < saves.landed.size(); ++i) {
-            EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
-        }
+        ASSERT_TRUE(robustness::everySaveLandedAsMeant());
         const Bytes finalFile = robustness::readBytes(path);
         if (saves.landed.empty()) {
             EXPECT_TRUE(robustness::sameBytes(finalFile, originalFile)) << "no save, yet the file changed";
@@ -511,15 +521,7 @@ TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
             const std::string script = std::string("<Space> y 2 ") + item.key + "\n" + mashed.text;
             SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
                          " at level " + std::to_string(level) + ", key script:\n" + script);
-            startAfresh();
-            StudentRecord original[StudentSlotCount];
-            startingRecords(Start::Full, seed, original);
-            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
-            robustness::writeBytes(path, robustness::storedFileOf(original));
-            testing_support::SessionOptions options;
-            options.adapter = adapter.name;
-            const testing_support::SessionResult result =
-                testing_support::runSession(script, runProgram, options);
+            const testing_support::SessionResult result = runAtLevel(adapter, seed, item.slot, level, script);
 
             ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
             EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
@@ -529,10 +531,7 @@ TEST_P(RobustnessKeyMashing, MashedKeysInEveryArithmeticSet) {
                 reached = reached || s == "Fill in the box..." || s == "Fill in the boxes...";
             }
             EXPECT_TRUE(reached) << "the set was not reached";
-            const robustness::SaveWatch& saves = robustness::saveWatch();
-            ASSERT_EQ(saves.landed.size(), saves.expected.size());
-            for (size_t i = 0; i < saves.landed.size(); ++i)
-                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            EXPECT_TRUE(robustness::everySaveLandedAsMeant());
             if (HasFailure())
                 return;
         }
@@ -562,23 +561,12 @@ TEST_P(RobustnessKeyMashing, MashedKeysInTheStepperAndTheWordProblems) {
             const std::string script = std::string("<Space> y ") + item.keys + "\n" + mashed.text;
             SCOPED_TRACE("adapter " + std::string(adapter.name) + ", slot " + std::to_string(item.slot) +
                          " at level " + std::to_string(level) + ", key script:\n" + script);
-            startAfresh();
-            StudentRecord original[StudentSlotCount];
-            startingRecords(Start::Full, seed, original);
-            original[0].categories[item.slot].level = static_cast<uint16_t>(level);
-            robustness::writeBytes(path, robustness::storedFileOf(original));
-            testing_support::SessionOptions options;
-            options.adapter = adapter.name;
-            const testing_support::SessionResult result =
-                testing_support::runSession(script, runProgram, options);
+            const testing_support::SessionResult result = runAtLevel(adapter, seed, item.slot, level, script);
 
             ASSERT_TRUE(result.status == 0 || result.status == 3) << "exit status " << result.status;
             EXPECT_LE(keyGaps(result).longestMs, PerKeyCeilingMs);
             EXPECT_GT(testing_support::countText(result, item.shown), 0) << "the item was not reached";
-            const robustness::SaveWatch& saves = robustness::saveWatch();
-            ASSERT_EQ(saves.landed.size(), saves.expected.size());
-            for (size_t i = 0; i < saves.landed.size(); ++i)
-                EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
+            EXPECT_TRUE(robustness::everySaveLandedAsMeant());
             if (HasFailure())
                 return;
         }
@@ -648,10 +636,7 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
         const KeyGaps gaps = keyGaps(result);
         EXPECT_LE(gaps.beforeFirstMs, StartUpCeilingMs);
         EXPECT_LE(gaps.longestMs, PerKeyCeilingMs);
-        ASSERT_EQ(saves.landed.size(), saves.expected.size());
-        for (size_t i = 0; i < saves.landed.size(); ++i) {
-            EXPECT_TRUE(robustness::sameBytes(saves.landed[i], saves.expected[i])) << "save " << i;
-        }
+        ASSERT_TRUE(robustness::everySaveLandedAsMeant());
         const Bytes finalFile = robustness::readBytes(path);
         EXPECT_TRUE(
             robustness::sameBytes(finalFile, saves.landed.empty() ? originalFile : saves.landed.back()));

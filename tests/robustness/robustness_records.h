@@ -84,6 +84,21 @@ inline int watchedRename(const char* from, const char* to) {
     return result;
 }
 
+// Each save put exactly the records then in memory into the file, in the stored form.
+inline ::testing::AssertionResult everySaveLandedAsMeant() {
+    const SaveWatch& saves = saveWatch();
+    if (saves.landed.size() != saves.expected.size()) {
+        return ::testing::AssertionFailure()
+               << saves.landed.size() << " saves landed where " << saves.expected.size() << " were made";
+    }
+    for (size_t i = 0; i < saves.landed.size(); ++i) {
+        ::testing::AssertionResult same = sameBytes(saves.landed[i], saves.expected[i]);
+        if (!same)
+            return ::testing::AssertionFailure() << "save " << i << ": " << same.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // What a directory holds after a run: the records file alone when nothing was saved, and beside it the
 // backup every save keeps of the file it replaced, holding exactly those bytes. Nothing else: no
 // temporary file of a save or a backup is left behind.
