@@ -871,9 +871,16 @@ TEST_F(RobustnessKeyMashingFailingDisk, SavesFailCleanlyAndTheFileStaysAsItWas) 
         }
         EXPECT_TRUE(robustness::saveWatch().landed.empty());
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), originalFile));
-        // A failed save ends the run, so a run that tried one ended with its status; the backup was
-        // kept before the save's own write failed.
-        const bool tried = result.status == SaveFailureStatus;
+        // The backup was kept before the save's own write failed. A failed save ends the run with its
+        // status, unless the script runs out first while the failure's message waits for a key: the
+        // trace tells whether a save was tried.
+        bool tried = false;
+        for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "records")) {
+            tried = tried || e.text.at("op") == "save";
+        }
+        if (result.status == SaveFailureStatus) {
+            EXPECT_TRUE(tried);
+        }
         EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, tried, originalFile));
         if (HasFailure())
             return;
