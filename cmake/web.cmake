@@ -1,19 +1,22 @@
 # The browser build (WebAssembly with emscripten): configured by tools/web as
 #   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release
-# It builds every source of the program and the platform except the native hosts, the command line
+# It builds the floors of the program (cmake/floors.cmake) and the platform without the native hosts
 # and the PNG writer, with the browser host and its own entry, into a static site in build/web/site:
 # index.html, page.js, tallywhirl.js and tallywhirl.wasm.
 
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/(main|command_line)\\.cpp$")
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/platform/png\\.cpp$")
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/src/platform/hosts/")
-list(APPEND WEB_SOURCES src/platform/hosts/web.cpp src/platform/hosts/web_keys.cpp)
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/fonts/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/png\\.cpp$")
+list(APPEND PLATFORM_SOURCES src/platform/hosts/web.cpp src/platform/hosts/web_keys.cpp)
+set(WEB_FLAGS -Wall -Wextra -Os -fno-exceptions -fno-rtti)
+add_compile_options(${WEB_FLAGS})
+include(cmake/floors.cmake)
+add_library(tw_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(tw_platform PRIVATE ${TW_PLATFORM_INCLUDE})
 
 set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(tallywhirl_web ${WEB_SOURCES})
+add_executable(tallywhirl_web src/executables/web_main.cpp)
 target_include_directories(tallywhirl_web PRIVATE src)
-target_compile_options(tallywhirl_web PRIVATE -Wall -Wextra -Os -fno-exceptions -fno-rtti)
+target_link_libraries(tallywhirl_web PRIVATE tw_program)
 target_compile_definitions(tallywhirl_web PRIVATE TALLYWHIRL_VERSION="${PROJECT_VERSION}")
 set_target_properties(tallywhirl_web PROPERTIES OUTPUT_NAME tallywhirl SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "activities/clock_face.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"

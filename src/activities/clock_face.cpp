@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 #include "toolkit/layout.h"
 

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "activities/tens_and_ones.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

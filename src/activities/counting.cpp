@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "core/program_state.h"
-#include "core/scoring.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 const int CountingSteps[CountingLevelCount] = {1, 2, 5, 10, 11};
 

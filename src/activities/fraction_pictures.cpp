@@ -2,12 +2,12 @@
 
 #include "activities/cut_the_pie.h"
 #include "activities/pie_pictures.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 const PieFractionScreen PieFractionScreens[4] = {
     {1, 4, "One Quarter", "1", "4"},

@@ -1,6 +1,6 @@
 #include "activities/pie_pictures.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 
 namespace {

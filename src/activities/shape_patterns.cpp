@@ -1,13 +1,13 @@
 #include "activities/shape_patterns.h"
 
 #include "activities/praise_burst.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

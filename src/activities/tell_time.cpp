@@ -6,13 +6,13 @@
 #include "activities/clock_demo.h"
 #include "activities/clock_face.h"
 #include "activities/praise_burst.h"
-#include "core/program_state.h"
-#include "core/scoring.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 const int TellTimeHours[13] = {3, 5, 1, 4, 6, 2, 3, 5, 6, 12, 8, 10, 7};
 

@@ -1,12 +1,12 @@
 #include "activities/tens_and_ones.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/image_memory.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

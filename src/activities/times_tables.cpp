@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

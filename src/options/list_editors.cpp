@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/program_state.h"
-#include "core/records.h"
-#include "core/sign_in.h"
+#include "model/program_state.h"
+#include "model/records.h"
+#include "model/word.h"
+#include "options/new_student.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "options/options_menu.h"
 
-#include "core/program_state.h"
-#include "core/startup.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "options/activity_graph.h"
 #include "options/instructions.h"
 #include "options/list_editors.h"
 #include "platform/pc.h"
+#include "toolkit/adapter_settings.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 // The SVG element of the chart; chartIndex keeps the ids of its pattern and title unique in the page.
 std::string chartSvg(const StudentRecord& record, int chartIndex);

@@ -1,6 +1,6 @@
 #include "report/report_csv.h"
 
-#include "core/records.h"
+#include "model/records.h"
 #include "report/report_html.h"
 #include "report/report_text.h"
 

@@ -6,6 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 std::string reportCsv(const uint8_t (&image)[RecordsImageBytes]);

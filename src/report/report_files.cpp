@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/records.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "report/report_csv.h"
 

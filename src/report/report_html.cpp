@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/records.h"
+#include "model/records.h"
 #include "report/report_chart.h"
 #include "report/report_text.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 // The calendar day the report is dated; the caller supplies it, so a report can be made for any day.
 struct ReportDate {

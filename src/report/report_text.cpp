@@ -1,6 +1,6 @@
 #include "report/report_text.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 namespace {
 

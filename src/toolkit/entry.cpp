@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 
@@ -108,4 +108,16 @@ void pressSpaceBar(int scale) {
 
 int16_t entryValue(const char* text) {
     return word(static_cast<int>(pc::atol(text)));
+}
+
+bool readYesNo() {
+    for (;;) {
+        int key = pc::getch();
+        if (key == 'y' || key == 'Y') {
+            return true;
+        }
+        if (key == 'n' || key == 'N') {
+            return false;
+        }
+    }
 }

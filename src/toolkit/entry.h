@@ -24,3 +24,5 @@ void requireOneDigit(char* buffer, int x, int y, int scale);
 void pressSpaceBar(int scale);
 // The value of a typed entry as the activities judge it: the leading number (atol), cut to 16 bits.
 int16_t entryValue(const char* text);
+// Reads keys until one answers yes or no (y/Y or n/N); every other key is ignored.
+bool readYesNo();

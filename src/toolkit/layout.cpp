@@ -1,10 +1,10 @@
 #include "toolkit/layout.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
+#include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/image_memory.h"
 #include "toolkit/sounds.h"
-#include "toolkit/word.h"
 
 namespace {
 

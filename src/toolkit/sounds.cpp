@@ -1,6 +1,6 @@
 #include "toolkit/sounds.h"
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/startup.h"
+#include "model/program_state.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/records.h"
-#include "core/scoring.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/pc.h"
 #include "support/random_draws.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/level_praise.h"
 
 using testing_support::countPixels;
 using testing_support::countText;

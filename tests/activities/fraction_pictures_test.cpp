@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
 #include "toolkit/layout.h"

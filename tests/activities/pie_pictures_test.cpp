@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/startup.h"
+#include "model/program_state.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
 #include "toolkit/layout.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "activities/stacked_problem.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/arithmetic_screens.h"
 #include "support/screen_checks.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "activities/sentence_problem.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/arithmetic_screens.h"
 #include "support/screen_checks.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
 

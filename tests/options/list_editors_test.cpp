@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/main_menu.h"
-#include "core/program_state.h"
-#include "core/records.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "options_fixture.h"
+#include "program/main_menu.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "core/program_state.h"
-#include "core/records.h"
-#include "core/startup.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/pc.h"
+#include "program/startup.h"
 #include "support/session.h"
 
 namespace options_test {

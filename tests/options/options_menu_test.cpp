@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "activities/praise_burst.h"
-#include "core/main_menu.h"
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "options_fixture.h"
+#include "program/main_menu.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
 #include "toolkit/sounds.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/program_state.h"
-#include "core/startup.h"
-#include "core/startup_fixture.h"
+#include "model/program_state.h"
+#include "program/startup.h"
+#include "program/startup_fixture.h"
 #include "support/files.h"
 #include "support/screen_checks.h"
 #include "support/session.h"

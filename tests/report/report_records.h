@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/records.h"
+#include "model/program_state.h"
+#include "model/records.h"
 
 namespace report_testing {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/program_state.h"
-#include "core/records.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "robustness_records.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/records.h"
-#include "core/startup.h"
+#include "model/program_state.h"
+#include "model/records.h"
+#include "program/startup.h"
 #include "robustness_records.h"
 #include "support/screen_checks.h"
 #include "support/session.h"

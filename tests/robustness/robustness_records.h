@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/records.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "support/files.h"
 #include "support/records_directory.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/program_state.h"
-#include "core/records.h"
-#include "core/startup.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "platform/hosts/headless.h"
+#include "program/startup.h"
 #include "robustness_records.h"
 #include "support/session.h"
 

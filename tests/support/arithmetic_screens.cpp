@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 namespace testing_support {
 

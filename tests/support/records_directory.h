@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/program_state.h"
-#include "core/records.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "support/files.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 
 namespace records_oracle {
 

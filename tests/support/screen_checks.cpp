@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/program_state.h"
-#include "core/startup.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
+#include "program/startup.h"
 
 namespace testing_support {
 

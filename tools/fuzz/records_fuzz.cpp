@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/program_state.h"
-#include "core/records.h"
+#include "model/program_state.h"
+#include "model/records.h"
 #include "platform/files.h"
 #include "support/records_oracle.h"
 

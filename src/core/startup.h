@@ -1,9 +1,0 @@
-// The program's entry and graphics set-up.
-#pragma once
-
-// Sets up the graphics for the adapter present and the adapter-table fields; ends the program on failure.
-void setupGraphics();
-// The foregroundColour the adapter table gives the driver at start-up (0 for an adapter not in it).
-int startupForegroundColour(int driver);
-// The whole run: start-up, title, sign-in, main menu and exit question. Returns the exit status.
-int runProgram();

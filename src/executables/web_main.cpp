@@ -1,0 +1,71 @@
+// The browser build's entry: a starting records file on the first visit, then the tutor on the
+// browser host; and what the page's records buttons ask of the program. The only place of the browser
+// build that knows both the program and the host.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/records.h"
+#include "model/web_records.h"
+#include "platform/files.h"
+#include "platform/hosts/web.h"
+#include "program/startup.h"
+
+namespace {
+
+const uint8_t* replacementData = nullptr;
+size_t replacementSize = 0;
+const char* replacementMessage = nullptr;
+
+void writeReplacement() {
+    static char message[300];
+    replacementMessage = nullptr;
+    const pc::files::FileResult result = pc::files::writeFileSafely(
+        recordsPath(), replacementData, replacementSize, pc::files::WriteMode::Replace);
+    if (result != pc::files::FileResult::Ok) {
+        std::snprintf(message, sizeof message, "The records could not be written: %s.",
+                      std::strerror(pc::files::lastError()));
+        replacementMessage = message;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The page passes the adapter, whether to trace and the clock's speed, from its address
+    // (?adapter=ega&trace=1&speed=10).
+    pc::WebOptions options;
+    if (argc > 1 && argv[1][0] != '\0')
+        options.adapter = argv[1];
+    options.trace = argc > 2 && std::strcmp(argv[2], "trace") == 0;
+    if (argc > 3)
+        options.timeScale = std::atoi(argv[3]);
+    pc::webPrepareFiles();
+    // The first visit finds no file and gets three empty places; when the browser refused its storage
+    // there is none, and the start-up says it cannot open the records file.
+    if (pc::webStorageAvailable() && ::access(recordsPath(), F_OK) != 0 && errno == ENOENT) {
+        if (const char* message = writeNewRecordsFile(recordsPath()))
+            std::fprintf(stderr, "tallywhirl: %s\n", message);
+    }
+    return pc::runWeb(options, runProgram);
+}
+
+// The reason a file cannot be loaded, or null when it can.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tallywhirlCheckRecords(const uint8_t* data, int size) {
+    return checkRecordsUpload(data, size < 0 ? 0 : static_cast<size_t>(size));
+}
+
+// Replaces the records file with a checked file (crash-safely; the page then waits for the browser's
+// storage and starts the tutor again). Returns null, or why nothing was replaced.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tallywhirlReplaceRecords(const uint8_t* data, int size) {
+    if (const char* reason = tallywhirlCheckRecords(data, size))
+        return reason;
+    replacementData = data;
+    replacementSize = static_cast<size_t>(size);
+    pc::webRunPageEvent(writeReplacement);
+    return replacementMessage;
+}

@@ -1,0 +1,20 @@
+// What a parent or teacher reads on standard error about the records file. Every line starts with
+// "tallywhirl: ", names the file by its full path and says what the system reported; the screen keeps
+// its own short messages.
+#pragma once
+
+#include <cstddef>
+
+#include "model/program_state.h"
+
+// After a failed loadRecords: the path, the system's reason and how to get a records file.
+void reportLoadFailure();
+// After a failed saveRecords: the words the screen shows, then the path and the system's reason.
+void reportSaveFailure(const char* screenMessage);
+// A save that wrote into the file in place because its directory refused new files (reason: errno).
+void reportInPlaceSave(int reason);
+// A loaded file that is not the size of a records image: fileBytes were read, the first usedBytes of
+// them gave imageBytes of the image; readLimitReached when the file may go on past what was read.
+void warnAboutRecordsSize(size_t fileBytes, size_t usedBytes, int imageBytes, bool readLimitReached);
+// Names (first, last and word-problem names) that hold control bytes.
+void warnAboutControlBytes(const StudentRecord (&records)[StudentSlotCount]);

@@ -1,0 +1,100 @@
+// The program's entry: initial values, graphics set-up for the adapter present, the records, and the
+// stages of a run in their fixed order.
+#include "program/startup.h"
+
+#include <cstdio>
+
+#include "model/program_state.h"
+#include "model/records.h"
+#include "model/records_messages.h"
+#include "model/word.h"
+#include "platform/pc.h"
+#include "program/exit_question.h"
+#include "program/exit_status.h"
+#include "program/main_menu.h"
+#include "program/sign_in.h"
+#include "program/title.h"
+#include "toolkit/adapter_settings.h"
+#include "toolkit/sounds.h"
+
+namespace {
+
+const char* const CannotOpenRecordsText = "Cannot open records file...";
+
+}  // namespace
+
+void setupGraphics() {
+    const int drivers[] = {pc::Cga, pc::HercMono, pc::Ega, pc::Ibm8514};
+    for (int driver : drivers) {
+        if (pc::registerbgidriver(driver) < 0)
+            pc::exit(StartupFailureStatus);
+    }
+    if (pc::registerbgifont(pc::TriplexFont) < 0)
+        pc::exit(StartupFailureStatus);
+
+    int driver = pc::Detect;
+    int mode = 0;
+    pc::initgraph(&driver, &mode, "");
+    state.graphDriver = word(driver);
+    const int result = pc::graphresult();
+    if (result != pc::GrOk) {
+        pc::printf(" Graphics adapter error: %s\n", pc::grapherrormsg(result));
+        pc::exit(StartupFailureStatus);
+    }
+
+    state.maxX = word(pc::getmaxx());
+    state.maxY = word(pc::getmaxy());
+
+    const AdapterSettings* row = findAdapterSettings(state.graphDriver);
+    if (row == nullptr) {
+        pc::printf("Graphics system error: %s\n", pc::grapherrormsg(pc::graphresult()));
+        pc::printf("or unsupported graphics adapter.\n");
+        pc::exit(StartupFailureStatus);
+    }
+    state.foregroundColour = word(row->foregroundColour);
+    if (row->colourMode >= 0)
+        state.colourMode = word(row->colourMode);
+    if (row->maxXOverride >= 0)
+        state.maxX = word(row->maxXOverride);
+    state.textWidthNumerator = word(row->textWidthNumerator);
+    state.textHeightNumerator = word(row->textHeightNumerator);
+}
+
+int runProgram() {
+    state.colourMode = 0;
+    state.detectedColourMode = 0;
+    state.wordProblemMenu = 0;
+    setupGraphics();
+    state.detectedColourMode = state.colourMode;
+    state.soundOn = 1;
+    pc::delay(0);  // lets the platform calibrate its delay now rather than at the first tone
+    state.speedFactor = 100.0;
+    state.currentStudent = 0;
+    state.newNamePrompt = 0;
+    state.problemsPerSet = 4;
+    state.unitX = word(state.maxX / 2);
+    state.unitY = word(state.maxY / 10);
+    state.praiseStep = 0;
+    state.setCorrect = 0;
+    state.lastSetPercent = 0;
+
+    if (!loadRecords()) {
+        // The kernel's initial text settings are still in force: default font, left and top.
+        pc::outtextxy(state.unitX / 3, state.unitY * 4, CannotOpenRecordsText);
+        // The graphics screen is all a child sees; the terminal tells a grown-up why the run ended.
+        std::fputs(CannotOpenRecordsText, stderr);
+        std::fputs("\n", stderr);
+        reportLoadFailure();
+        beep(280, 40);
+        pauseUnits(50);
+        pc::exit(StartupFailureStatus);
+    }
+    // Only now do the in-memory records hold something worth saving when the window is closed.
+    pc::onQuitRequest(saveAndQuit);
+
+    showTitleScreen();
+    startSignIn();
+    runMainMenu();
+    exitQuestion();
+    return SaveFailureStatus;
+}
