@@ -88,11 +88,6 @@ const char* soundWord() {
     return state.soundOn == 1 ? "ON" : "OFF";
 }
 
-// The screens leave the words' colours behind; the screen that follows draws in foregroundColour.
-void leaveSwitch() {
-    pc::setcolor(state.foregroundColour);
-}
-
 }  // namespace
 
 void runOptionsMenu() {
@@ -145,10 +140,9 @@ void runSoundSwitch() {
     }
     drawSwitchHint();
     for (;;) {
-        if (pc::getch() == KeyEsc) {
-            leaveSwitch();
+        // Esc leaves the last word's colour in force (60 after ON, 59 after Color) for the next screen.
+        if (pc::getch() == KeyEsc)
             return;
-        }
         const char* oldWord = soundWord();
         state.soundOn = state.soundOn == 1 ? 0 : 1;
         setTextScale(5);
@@ -171,10 +165,9 @@ void runColourSwitch() {
     }
     drawSwitchHint();
     for (;;) {
-        if (pc::getch() == KeyEsc) {
-            leaveSwitch();
+        // Esc leaves the last word's colour in force (60 after ON, 59 after Color) for the next screen.
+        if (pc::getch() == KeyEsc)
             return;
-        }
         setTextScale(5);
         if (state.colourMode == 1) {
             state.colourMode = 0;
