@@ -8,7 +8,6 @@
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
-#include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
 
 const int CountingSteps[CountingLevelCount] = {1, 2, 5, 10, 11};
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int BannerColour = 57;
 constexpr int BoxColour = 2;  // green
-constexpr int PassPercent = 74;
 constexpr int TermCount = 5;  // four shown, the fifth asked for
 constexpr int AnswerMaxLen = 2;
 constexpr int ExplorerMaxLen = 3;
@@ -73,7 +71,6 @@ int readAnswer(char* answer, bool redrawBox) {
 void praiseAnswer(const char* answer) {
     beep(1020, 40);
     drawBoldText(state.unitX * 9, state.unitY * 6, 0, answer);
-    state.setCorrect = word(state.setCorrect + 1);
     setTextScale(4);
     eraseText(state.unitX * 5, state.unitY * 9, Question);
     drawYesSweep(word(state.unitX * 10 - state.unitX / 3), word(state.unitY * 5 + state.unitY / 4));
@@ -110,18 +107,23 @@ int countingStepForLevel(int level) {
     return CountingSteps[level - 1];
 }
 
-void runCountingActivity() {
+SetOutcome runCountingSet() {
     const int step = countingStepForLevel(currentRecord().categories[CountingSlot].level);
-    for (int i = 1; i < 2 * state.problemsPerSet; i += 2) askWhatComesNext(word(step * i), step);
-    scoreProblemSet(CountingSlot);
-    if (state.lastSetPercent < PassPercent) {
+    SetOutcome set = newProblemSet();
+    for (int i = 1; i < 2 * state.problemsPerSet; i += 2)
+        countAnswer(set, askWhatComesNext(word(step * i), step));
+    return set;
+}
+
+void runCountingAfterSet(bool levelRaised) {
+    if (!levelRaised) {
         clearBox(state.maxX / 5, state.maxY / 7, state.maxX, state.maxY / 2);
         showCountByDemonstration(countingStepForLevel(currentRecord().categories[CountingSlot].level));
     }
     runCountByExplorer();
 }
 
-void askWhatComesNext(int start, int step) {
+bool askWhatComesNext(int start, int step) {
     int terms[TermCount];
     terms[0] = word(start);
     for (int k = 1; k < TermCount; ++k) terms[k] = word(terms[k - 1] + step);
@@ -146,7 +148,7 @@ void askWhatComesNext(int start, int step) {
     setTextScale(8);
     if (readAnswer(answer, true) == terms[TermCount - 1]) {
         praiseAnswer(answer);
-        return;
+        return true;
     }
 
     setTextScale(4);
@@ -160,7 +162,7 @@ void askWhatComesNext(int start, int step) {
     if (readAnswer(answer, false) == terms[TermCount - 1]) {
         // "Please try again." stays beside the "Yes!".
         praiseAnswer(answer);
-        return;
+        return true;
     }
 
     // The second wrong answer stays in the box; the explanation shows how the row grows.
@@ -172,6 +174,7 @@ void askWhatComesNext(int start, int step) {
     explainCountingSteps(step);
     pauseUnits(40);
     pressSpaceBar(3);
+    return false;
 }
 
 void drawYesSweep(int x, int y) {

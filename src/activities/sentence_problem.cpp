@@ -62,7 +62,6 @@ void clearAnswerBox(int x, int y) {
 void praiseFirstTry(int x, int y, const char* answerText) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawBoldText(x, y, 0, answerText);
-    state.setCorrect = word(state.setCorrect + 1);
     char message[MessageBytes] = {};
     praiseMessage(message);
     setTextScale(5);
@@ -88,7 +87,6 @@ void praiseFirstTry(int x, int y, const char* answerText) {
 void praiseSecondTry(int x, int y, const char* answerText) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawBoldText(x, y, 0, answerText);
-    state.setCorrect = word(state.setCorrect + 1);
     char message[MessageBytes] = {};
     praiseMessage(message);
     setTextScale(5);
@@ -123,7 +121,7 @@ void drawCounterGroup(int count, int x, int y, int colour) {
 
 }  // namespace
 
-void runSentenceProblem(int position, int operation, int level) {
+bool runSentenceProblem(int position, int operation, int level) {
     pc::cleardevice();
     drawHeadingBanner(58);
     pc::srand(static_cast<unsigned>(pc::time()));
@@ -156,16 +154,16 @@ void runSentenceProblem(int position, int operation, int level) {
         drawBoldText(numberXs[i], lineY, 0, text);
     }
     blinkQuestionMark(markXs[hidden], lineY);
-    checkSentenceAnswer(values[hidden], operands.first, operands.second, operands.result, numberXs[hidden],
-                        lineY);
+    return checkSentenceAnswer(values[hidden], operands.first, operands.second, operands.result,
+                               numberXs[hidden], lineY);
 }
 
-void checkSentenceAnswer(int answer, int first, int second, int result, int x, int y) {
+bool checkSentenceAnswer(int answer, int first, int second, int result, int x, int y) {
     char answerText[AnswerBytes] = {};
     readDigits(x, y, 0, AnswerMaxLen, answerText);
     if (entryValue(answerText) == answer) {
         praiseFirstTry(x, y, answerText);
-        return;
+        return true;
     }
     clearAnswerBox(x, y);
     const int messageX = state.maxX / 2;
@@ -185,7 +183,7 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     pauseUnits(10);
     if (entryValue(answerText) == answer) {
         praiseSecondTry(x, y, answerText);
-        return;
+        return true;
     }
     beep(187, 40);
     clearAnswerBox(x, y);
@@ -195,6 +193,7 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     drawBoldText(x, y, 0, correctText);
     pauseUnits(20);
     drawCounterGroups(first, second, result);
+    return false;
 }
 
 void drawCounterGroups(int first, int second, int result) {

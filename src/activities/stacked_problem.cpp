@@ -59,7 +59,6 @@ void praiseFirstTry(int x, int y, const char* answerText) {
     redrawAnswer(x, y, answerText);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(5);
-    state.setCorrect = word(state.setCorrect + 1);
     char message[MessageBytes] = {};
     switch (state.praiseStep) {
         case 0:
@@ -99,7 +98,6 @@ void praiseSecondTry(int x, int y, const char* answerText) {
     redrawAnswer(x, y, answerText);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(5);
-    state.setCorrect = word(state.setCorrect + 1);
     switch (state.praiseStep) {
         case 0:
             setColourIfColourMode(57 + pc::rand() % 6);
@@ -205,7 +203,7 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
     return operands;
 }
 
-void runStackedProblem(int position, int operation, int level) {
+bool runStackedProblem(int position, int operation, int level) {
     pc::cleardevice();
     pc::srand(static_cast<unsigned>(pc::time()));
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -242,18 +240,19 @@ void runStackedProblem(int position, int operation, int level) {
         drawBoldText(numbersX, rows[i], 0, text);
     }
     blinkQuestionMarkRight(numbersX, rows[hidden]);
-    checkStackedAnswer(values[hidden], operands.first, operands.second, operands.result, numbersX,
-                       rows[hidden]);
+    const bool right = checkStackedAnswer(values[hidden], operands.first, operands.second, operands.result,
+                                          numbersX, rows[hidden]);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
+    return right;
 }
 
-void checkStackedAnswer(int answer, int first, int second, int result, int x, int y) {
+bool checkStackedAnswer(int answer, int first, int second, int result, int x, int y) {
     char answerText[AnswerBytes] = {};
     readTextRight(x, y, 0, AnswerMaxLen, answerText);
     pc::settextjustify(pc::RightText, pc::VCenterText);
     if (entryValue(answerText) == answer) {
         praiseFirstTry(x, y, answerText);
-        return;
+        return true;
     }
     const int messageX = state.maxX / 10 * 6;
     const int messageY = state.maxY / 5 * 4;
@@ -274,7 +273,7 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     pauseUnits(10);
     if (entryValue(answerText) == answer) {
         praiseSecondTry(x, y, answerText);
-        return;
+        return true;
     }
     beep(187, 40);
     char correctText[NumberTextBytes] = {};
@@ -283,6 +282,7 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     drawBoldText(x, y, 0, correctText);
     pauseUnits(20);
     drawCounterRows(first, second, result);
+    return false;
 }
 
 void drawCounterRows(int first, int second, int result) {

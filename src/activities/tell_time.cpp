@@ -7,11 +7,11 @@
 #include "activities/clock_face.h"
 #include "activities/praise_burst.h"
 #include "model/program_state.h"
+#include "model/scoring.h"
 #include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
-#include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
 
 const int TellTimeHours[13] = {3, 5, 1, 4, 6, 2, 3, 5, 6, 12, 8, 10, 7};
@@ -85,10 +85,6 @@ void wrongTry() {
     beep(187, 40);
 }
 
-void countRightTime() {
-    state.setCorrect = word(state.setCorrect + 1);
-}
-
 // The minutes as the answer shows them: "00" for o'clock.
 void formatMinutes(int quarter, char (&text)[4]) {
     if (quarter == 0) {
@@ -156,32 +152,31 @@ void showTimeAnswer(const TellTimeScreen& screen, const char* entry, int hour, i
 
 // After the hour right at the first try: minutes must be typed in two characters; the boxes are
 // drawn again after each try.
-void askMinutesAfterFirstHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
+bool askMinutesAfterFirstHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
     const int minutes = 15 * quarter;
     drawBoldText(screen.hourX, screen.entryY, 0, entry);
     beep(880, 40);
     enterAt(screen.minutesX, screen.entryY, entry);
     drawAnswerBoxes();
     if (minutesRight(entry, minutes, 2)) {
-        countRightTime();
         showCorrectTime(screen, entry, hour, quarter);
         rewardFirstTry(screen);
-        return;
+        return true;
     }
     wrongTry();
     enterAt(screen.minutesX, screen.entryY, entry);
     drawAnswerBoxes();
     if (minutesRight(entry, minutes, 2)) {
-        countRightTime();
         showCorrectTime(screen, entry, hour, quarter);
         yesEnding(57 + pc::rand() % 6);
-        return;
+        return true;
     }
     showMinutesAnswer(screen, entry, quarter);
+    return false;
 }
 
 // After the hour right at the second try: one or two characters count, and the boxes stay as they are.
-void askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
+bool askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
     const int minutes = 15 * quarter;
     drawBoldText(screen.hourX, screen.entryY, 0, entry);
     beep(880, 40);
@@ -190,18 +185,18 @@ void askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int ho
             wrongTry();
         enterAt(screen.minutesX, screen.entryY, entry);
         if (minutesRight(entry, minutes, 1)) {
-            countRightTime();
             showCorrectTime(screen, entry, hour, quarter);
             yesEnding(57 + pc::rand() % 7);
-            return;
+            return true;
         }
     }
     showMinutesAnswer(screen, entry, quarter);
+    return false;
 }
 
 }  // namespace
 
-void runTellTimeProblem(int hour, int quarter) {
+bool runTellTimeProblem(int hour, int quarter) {
     pc::clearviewport();
     pc::srand(static_cast<unsigned>(pc::time()));
     const TellTimeScreen screen = layOutScreen();
@@ -222,14 +217,15 @@ void runTellTimeProblem(int hour, int quarter) {
     char entry[EntryMaxLength + 2] = "";
     enterAt(screen.hourX, screen.entryY, entry);
     drawAnswerBoxes();
+    bool right = false;
     if (entryValue(entry) == hour) {
-        askMinutesAfterFirstHour(screen, entry, hour, quarter);
+        right = askMinutesAfterFirstHour(screen, entry, hour, quarter);
     } else {
         wrongTry();
         enterAt(screen.hourX, screen.entryY, entry);
         drawAnswerBoxes();
         if (entryValue(entry) == hour) {
-            askMinutesAfterSecondHour(screen, entry, hour, quarter);
+            right = askMinutesAfterSecondHour(screen, entry, hour, quarter);
         } else {
             showTimeAnswer(screen, entry, hour, quarter);
         }
@@ -237,26 +233,27 @@ void runTellTimeProblem(int hour, int quarter) {
 
     state.unitX = word(state.maxX / 10);
     state.unitY = word(state.maxY / 12);
+    return right;
 }
 
-void runTellTimeSet(int level) {
+std::optional<SetOutcome> runTellTimeSet(int level) {
     if (level == 1) {
         runClockDemo();
     } else {
         askClockDemo();
     }
     if (level < 1 || level > 4)
-        return;
+        return std::nullopt;
 
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const TellTimeLevel& walk = TellTimeLevels[level - 1];
     int index = walk.firstIndexBase + pc::rand() % 6;
     for (int problem = 0; problem < state.problemsPerSet; ++problem) {
         const int quarter = walk.quarters ? 1 + pc::rand() % 3 : 0;
-        runTellTimeProblem(TellTimeHours[index], quarter);
+        countAnswer(set, runTellTimeProblem(TellTimeHours[index], quarter));
         ++index;
         if (index > walk.lastIndex)
             index = 0;
     }
-    scoreProblemSet(TellTimeSlot);
+    return set;
 }

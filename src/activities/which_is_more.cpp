@@ -42,7 +42,6 @@ Point answerPoint() {
 // The praise of a right answer; secondTry picks the message column and raises praiseStep before the
 // pause rather than after it.
 void praise(const char* typed, bool secondTry) {
-    state.setCorrect = word(state.setCorrect + 1);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     const Point at = answerPoint();
     drawBoldText(at.x, at.y, 0, typed);
@@ -128,7 +127,7 @@ WhichIsMorePair drawWhichIsMorePair(int level) {
     return pair;
 }
 
-void runWhichIsMoreProblem(int level) {
+bool runWhichIsMoreProblem(int level) {
     pc::clearviewport();
     pc::srand(static_cast<unsigned>(pc::time()));
     drawHeadingBanner(BannerColour);
@@ -155,10 +154,10 @@ void runWhichIsMoreProblem(int level) {
 
     const Point e = entryPoint();
     blinkQuestionMark(e.x, e.y);
-    checkWhichIsMore(answer, pair.a, pair.b);
+    return checkWhichIsMore(answer, pair.a, pair.b);
 }
 
-void checkWhichIsMore(int answer, int a, int b) {
+bool checkWhichIsMore(int answer, int a, int b) {
     pc::srand(static_cast<unsigned>(pc::time()));
     char answerText[8];
     std::snprintf(answerText, sizeof answerText, "%d", answer);
@@ -168,7 +167,7 @@ void checkWhichIsMore(int answer, int a, int b) {
     readText(e.x, e.y, 0, EntryMaxLen, entry);
     if (entryValue(entry) == answer) {
         praise(entry, false);
-        return;
+        return true;
     }
 
     const int x = state.maxX / 2;
@@ -187,12 +186,13 @@ void checkWhichIsMore(int answer, int a, int b) {
     readText(e.x, e.y, 0, EntryMaxLen, entry);
     if (entryValue(entry) == answer) {
         praise(entry, true);
-        return;
+        return true;
     }
 
     const Point at = answerPoint();
     drawBoldText(at.x, at.y, 0, answerText);
     showMoreBars(a, b);
+    return false;
 }
 
 void showMoreBars(int a, int b) {

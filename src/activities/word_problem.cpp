@@ -93,7 +93,6 @@ int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
 
 void praiseAnswer(const Screen& s, const char* typed) {
     beep(880, 40);
-    state.setCorrect = word(state.setCorrect + 1);
     drawBoldText(s.entryX(), s.entryY(), 0, typed);
     setColourIfColourMode(57 + pc::rand() % 7);
     setTextScale(6);
@@ -104,7 +103,7 @@ void praiseAnswer(const Screen& s, const char* typed) {
 
 }  // namespace
 
-void runWordProblem(int level, int operation, const char* firstName, const char* secondName,
+bool runWordProblem(int level, int operation, const char* firstName, const char* secondName,
                     const char* object) {
     state.praiseStep = 0;
     pc::clearviewport();
@@ -174,7 +173,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     char typed[AnswerBytes] = {};
     if (readAnswer(s, answer, typed) == answer) {
         praiseAnswer(s, typed);
-        return;
+        return true;
     }
 
     beep(187, 40);
@@ -191,7 +190,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     pc::setcolor(state.foregroundColour);
     if (second == answer) {
         praiseAnswer(s, typed);
-        return;
+        return true;
     }
 
     beep(187, 40);
@@ -210,4 +209,5 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     pc::itoa(answer, answerText, 10);
     drawBoldText(s.entryX(), s.entryY(), 0, answerText);
     pressSpaceBar(3);
+    return false;
 }

@@ -67,7 +67,6 @@ struct ProgramState {
     int16_t soundOn = 1;
     double speedFactor = 100.0;  // milliseconds per speed unit
     int16_t problemsPerSet = 4;
-    int16_t setCorrect = 0;
     int16_t praiseStep = 0;
     int16_t lastSetPercent = 0;
     int16_t currentStudent = 0;

@@ -40,11 +40,11 @@ void runSubMenu(SubMenu menu) {
             drawMainMenu();
             return;
         }
-        // The problem-set counters start afresh on every other key, even one that runs nothing.
+        // The praise of the operation menu's sets starts afresh on every other key, even one that runs
+        // nothing.
         if (menu == SubMenu::Operation) {
             state.praiseStep = 0;
         }
-        state.setCorrect = 0;
         MenuRoutine item = findMenuItem(items, key);
         if (item == nullptr) {
             continue;

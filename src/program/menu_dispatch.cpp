@@ -2,6 +2,8 @@
 // that put them behind their keys.
 #include "program/menu_dispatch.h"
 
+#include <optional>
+
 #include "activities/column_addition.h"
 #include "activities/counting.h"
 #include "activities/fraction_pictures.h"
@@ -14,6 +16,7 @@
 #include "activities/which_is_more.h"
 #include "activities/word_problem.h"
 #include "model/program_state.h"
+#include "model/scoring.h"
 #include "model/word.h"
 #include "options/options_menu.h"
 #include "platform/pc.h"
@@ -37,39 +40,40 @@ int randomPositionOf3() {
 void runAddItem() {
     pc::clearviewport();
     state.praiseStep = 0;
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const int half = state.problemsPerSet / 2;
     switch (currentRecord().categories[AddSlot].level) {
         case 1:
-            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 1, 1);
+            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runSentenceProblem(2, 1, 1));
             break;
         case 2:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf2(), 1, 1);
-                runStackedProblem(2, 1, 1);
+                countAnswer(set, runSentenceProblem(randomPositionOf2(), 1, 1));
+                countAnswer(set, runStackedProblem(2, 1, 1));
             }
             break;
         case 3:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf2(), 1, 2);
-                runSentenceProblem(randomPositionOf2(), 1, 2);
+                countAnswer(set, runStackedProblem(randomPositionOf2(), 1, 2));
+                countAnswer(set, runSentenceProblem(randomPositionOf2(), 1, 2));
             }
             break;
         case 4:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf3(), 1, 3);
-                runStackedProblem(randomPositionOf3(), 1, 2);
+                countAnswer(set, runSentenceProblem(randomPositionOf3(), 1, 3));
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 1, 2));
             }
             break;
         case 5:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf3(), 1, 3);
-                runSentenceProblem(randomPositionOf3(), 1, 3);
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 1, 3));
+                countAnswer(set, runSentenceProblem(randomPositionOf3(), 1, 3));
             }
             break;
         case 6:
         case 7:
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 1, 4);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 1, 4));
             break;
         case 8:
         case 9:
@@ -78,52 +82,53 @@ void runAddItem() {
         default:
             return;
     }
-    scoreProblemSet(AddSlot);
+    scoreProblemSet(AddSlot, set);
 }
 
 void runSubtractItem() {
     pc::clearviewport();
     state.praiseStep = 0;
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const int half = state.problemsPerSet / 2;
     switch (currentRecord().categories[SubtractSlot].level) {
         case 1:
-            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 2, 1);
+            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runSentenceProblem(2, 2, 1));
             break;
         case 2:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf2(), 2, 1);
-                runStackedProblem(2, 2, 1);
+                countAnswer(set, runSentenceProblem(randomPositionOf2(), 2, 1));
+                countAnswer(set, runStackedProblem(2, 2, 1));
             }
             break;
         case 3:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf3(), 2, 2);
-                runSentenceProblem(randomPositionOf3(), 2, 2);
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 2));
+                countAnswer(set, runSentenceProblem(randomPositionOf3(), 2, 2));
             }
             break;
         case 4:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf3(), 2, 3);
-                runStackedProblem(randomPositionOf3(), 2, 2);
+                countAnswer(set, runSentenceProblem(randomPositionOf3(), 2, 3));
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 2));
             }
             break;
         case 5:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf3(), 2, 3);
-                runSentenceProblem(randomPositionOf3(), 2, 4);
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 3));
+                countAnswer(set, runSentenceProblem(randomPositionOf3(), 2, 4));
             }
             break;
         case 6:
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 2, 4);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 4));
             break;
         case 7:
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(3, 2, 4);
+            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runStackedProblem(3, 2, 4));
             break;
         default:
             return;
     }
-    scoreProblemSet(SubtractSlot);
+    scoreProblemSet(SubtractSlot, set);
 }
 
 // ---- Multiply ------------------------------------------------------------------------------------
@@ -132,7 +137,7 @@ void runSubtractItem() {
 void runMultiplyItem() {
     pc::clearviewport();
     state.praiseStep = 0;
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     SkillCategory& multiply = currentRecord().categories[MultiplySlot];
     const int half = state.problemsPerSet / 2;
     switch (multiply.level) {
@@ -142,23 +147,24 @@ void runMultiplyItem() {
             return;
         case 2:
             runTimesTables();
-            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 3, 1);
+            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runSentenceProblem(2, 3, 1));
             break;
         case 3:
             runTimesTables();
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf3(), 3, 2);
-                runStackedProblem(2, 3, 1);
+                countAnswer(set, runSentenceProblem(randomPositionOf3(), 3, 2));
+                countAnswer(set, runStackedProblem(2, 3, 1));
             }
             break;
         case 4:
             runTimesTables();
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 3, 2);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(randomPositionOf3(), 3, 2));
             break;
         default:
             return;
     }
-    scoreProblemSet(MultiplySlot);
+    scoreProblemSet(MultiplySlot, set);
 }
 
 // ---- Word problems -------------------------------------------------------------------------------
@@ -173,17 +179,17 @@ constexpr char WordProblemObjects[10][WordProblemObjectBytes] = {
 // options appears in the very next problem. The level goes to the activity as stored.
 void runWordProblemSet(int slot, int operation) {
     pc::clearviewport();
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const int level = currentRecord().categories[slot].level;
     for (int n = 0; n < state.problemsPerSet; ++n) {
         const int object = pc::rand() % 10;
         const int second = pc::rand() % 6;
         const int first = pc::rand() % 6;
         const StudentRecord& record = currentRecord();
-        runWordProblem(level, operation, record.problemNames[first], record.problemNames[6 + second],
-                       WordProblemObjects[object]);
+        countAnswer(set, runWordProblem(level, operation, record.problemNames[first],
+                                        record.problemNames[6 + second], WordProblemObjects[object]));
     }
-    scoreProblemSet(slot);
+    scoreProblemSet(slot, set);
 }
 
 void runWordProblemsAddItem() {
@@ -209,7 +215,8 @@ void showTensAndOnesAtLevel(int t) {
 }
 
 // Main menu '1': shape patterns a level below the Counting level (practice, unscored), the counting
-// set with its own scoring, demonstration and explorer, then tens and ones at the level it left.
+// set and its scoring, the demonstration (after a set that raised no level) and the explorer, then tens
+// and ones at the level it left.
 void runCountingEntry() {
     const int level = storedLevel(CountingSlot);
     int patternLevel = level;
@@ -220,12 +227,12 @@ void runCountingEntry() {
     for (int i = 0; i < state.problemsPerSet; ++i) runShapePatternProblem(patternLevel);
 
     pc::clearviewport();
-    state.setCorrect = 0;
     // Past the last counting level the counting starts again at counting by 2's; the patterns above
     // already ran at the old level.
     if (level >= 6)
         currentRecord().categories[CountingSlot].level = 2;
-    runCountingActivity();
+    const SetOutcome set = runCountingSet();
+    runCountingAfterSet(scoreProblemSet(CountingSlot, set));
 
     int tensLevel = storedLevel(CountingSlot);
     if (tensLevel > 1)
@@ -244,16 +251,17 @@ void runMoreOrLessItem() {
     if (level > 5)
         level = 5;
     showTensAndOnesAtLevel(level);
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     state.praiseStep = 0;
-    for (int i = 0; i < state.problemsPerSet; ++i) runWhichIsMoreProblem(level);
-    scoreProblemSet(MoreOrLessSlot);
+    for (int i = 0; i < state.problemsPerSet; ++i) countAnswer(set, runWhichIsMoreProblem(level));
+    scoreProblemSet(MoreOrLessSlot, set);
 }
 
-// Tell Time ('3' then '2'): the set runs the demonstration step for the level and scores slot 5 itself;
-// a level outside 1 to 4 gets only the demonstration question.
+// Tell Time ('3' then '2'): the demonstration step for the level and the set, scored into slot 5; a
+// level outside 1 to 4 gets only the demonstration question and no scoring.
 void runTellTimeItem() {
-    runTellTimeSet(currentRecord().categories[TellTimeSlot].level);
+    if (const std::optional<SetOutcome> set = runTellTimeSet(currentRecord().categories[TellTimeSlot].level))
+        scoreProblemSet(TellTimeSlot, *set);
 }
 
 // Fractions ('3' then '3'): the picture show and Cut the Pie; no level, no scoring.

@@ -75,7 +75,6 @@ int runProgram() {
     state.unitX = word(state.maxX / 2);
     state.unitY = word(state.maxY / 10);
     state.praiseStep = 0;
-    state.setCorrect = 0;
     state.lastSetPercent = 0;
 
     if (!loadRecords()) {

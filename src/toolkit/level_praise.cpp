@@ -47,9 +47,10 @@ void praise() {
 
 }  // namespace
 
-void scoreProblemSet(int category) {
-    if (!countProblemSet(category))
-        return;
+bool scoreProblemSet(int category, const SetOutcome& set) {
+    if (!countProblemSet(category, set))
+        return false;
     praise();
     pauseUnits(PraisePauseUnits);
+    return true;
 }

@@ -263,8 +263,6 @@ TEST(ColumnAddition, DigitPaths) {
             EXPECT_FALSE(hasTone(result, 2000));
             EXPECT_EQ(countText(result, "You got it!") > 0, column.sum >= 10);
         }
-        // Nothing is ever counted as correct here.
-        EXPECT_EQ(state.setCorrect, 0);
         EXPECT_EQ(state.unitX, 63);
         EXPECT_EQ(state.unitY, 39);
     }
@@ -394,9 +392,10 @@ TEST(ColumnAddition, AWholeSetAnsweredRightIsScoredWithNoCorrectAnswers) {
     SessionResult result = runOnScreen(keys, []() {
         resetStudentRecord(0);
         state.records[0].categories[AddSlot].level = 8;
-        state.setCorrect = 0;
+        // Column additions count no answers: the set of four is scored with none correct.
+        const SetOutcome set = newProblemSet();
         for (int i = 0; i < 4; ++i) runColumnAddition(3);
-        scoreProblemSet(AddSlot);
+        scoreProblemSet(AddSlot, set);
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(countText(result, "Please try again."), 0);

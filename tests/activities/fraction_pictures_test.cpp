@@ -220,24 +220,20 @@ TEST(FractionPictures, PieScreensShadeTheirSlices) {
 TEST(FractionPictures, TheWholeShowGoesOnWithAnyKeyAndTouchesNoRecord) {
     static StudentRecord before[StudentSlotCount];
     static bool recordsKept = false;
-    static int setCorrect = -1;
     // Any key continues a picture (Esc too); Esc in "Cut the Pie" ends the show.
     const SessionResult result = runOnScreen("<Esc> x <Enter> 5 <Space> y 7 <Esc>", [] {
         state.currentStudent = 1;
         std::strcpy(state.records[1].firstName, "Ann");
         for (int slot = 0; slot < TrackedCategoryCount; ++slot)
             state.records[1].categories[slot] = SkillCategory{3, 7, 12};
-        state.setCorrect = 2;
         std::memcpy(before, state.records, sizeof before);
         runFractionsSequence();
         recordsKept = std::memcmp(before, state.records, sizeof before) == 0;
-        setCorrect = state.setCorrect;
         EXPECT_EQ(state.unitX, 63);
         EXPECT_EQ(state.unitY, 39);
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(recordsKept);
-    EXPECT_EQ(setCorrect, 2);
     EXPECT_EQ(countText(result, "Press space-bar"), 6);
     const std::vector<std::string> order = {"one whole",   "1/4",        "One Quarter",
                                             "One Third",   "One Half",   "Three Quarters",

@@ -36,7 +36,7 @@ Operands operandsAt(long long second, int operation, int level) {
 
 struct ProblemRun {
     SessionResult result;
-    int setCorrect = 0;
+    int correct = 0;  // 1 when the problem came back answered right
     int praiseStep = 0;
 };
 
@@ -48,8 +48,7 @@ ProblemRun runProblem(const std::string& keys, int position, int operation, int 
         [&]() {
             std::strcpy(state.studentFirst, "Ann");
             state.praiseStep = static_cast<int16_t>(praiseStep);
-            runSentenceProblem(position, operation, level);
-            run.setCorrect = state.setCorrect;
+            run.correct = runSentenceProblem(position, operation, level) ? 1 : 0;
             run.praiseStep = state.praiseStep;
         },
         setup);
@@ -143,7 +142,7 @@ TEST(SentenceProblemTries, KeysRefusedAndTaken) {
         ASSERT_EQ(run.result.status, 0);
         EXPECT_TRUE(eventsOf(run.result, "end").empty());
         EXPECT_EQ(buzzes(run.result), c.refused);
-        EXPECT_EQ(run.setCorrect, c.correct);
+        EXPECT_EQ(run.correct, c.correct);
         EXPECT_EQ(drawsOf(run.result, "Please try again.").size(), c.secondTry ? 1u : 0u);
     }
 }
@@ -171,7 +170,7 @@ TEST(SentenceProblemPraise, BothTriesPraiseByPraiseStep) {
         const std::string keys = (c.tryNumber == 2 ? answerKeys(99) : "") + answerKeys(o.result);
         const ProblemRun run = runProblem(keys, 3, 2, 3, c.praiseStep);
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, 1);
+        EXPECT_EQ(run.correct, 1);
         EXPECT_EQ(run.praiseStep, c.praiseStep + 1);
 
         // The message in the foreground colour at scale 5, erased after 20 speed units.
@@ -220,7 +219,7 @@ TEST(SentenceProblemTries, TwoWrongTriesWriteTheNumberInAndShowTheCounterGroups)
     const Operands o = operandsAt(StartTime, 2, 4);
     const ProblemRun run = runProblem(answerKeys(99) + answerKeys(98) + "<Space>", 1, 2, 4, 1);
     ASSERT_EQ(run.result.status, 0);
-    EXPECT_EQ(run.setCorrect, 0);
+    EXPECT_EQ(run.correct, 0);
     EXPECT_EQ(run.praiseStep, 1);
     ASSERT_EQ(drawsOf(run.result, "Please try again.", false).size(), 1u);
     testing_support::expectPlacedTexts(eventsOf(run.result, "text"),

@@ -136,7 +136,7 @@ TEST(StackedProblemOperands, TotalIsDrawnBeforeThePart) {
 
 struct ProblemRun {
     SessionResult result;
-    int setCorrect = 0;
+    int correct = 0;  // 1 when the problem came back answered right
     int praiseStep = 0;
 };
 
@@ -148,8 +148,7 @@ ProblemRun runProblem(const std::string& keys, int position, int operation, int 
         [&]() {
             std::strcpy(state.studentFirst, "Ann");
             state.praiseStep = static_cast<int16_t>(praiseStep);
-            runStackedProblem(position, operation, level);
-            run.setCorrect = state.setCorrect;
+            run.correct = runStackedProblem(position, operation, level) ? 1 : 0;
             run.praiseStep = state.praiseStep;
         },
         setup);
@@ -254,7 +253,7 @@ TEST(StackedProblemPraise, BothTriesPraiseByPraiseStep) {
         const std::string keys = (c.tryNumber == 2 ? answerKeys(99) : "") + answerKeys(o.second);
         const ProblemRun run = runProblem(keys, 2, 1, 2, c.praiseStep);
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, 1);
+        EXPECT_EQ(run.correct, 1);
         EXPECT_EQ(run.praiseStep, c.praiseStep + 1);
         EXPECT_EQ(drawsOf(run.result, "Please try again.").size(), c.tryNumber == 2 ? 1u : 0u);
         // The answer stays in the box, bold: four strokes at the entry point (9u + u/2, 6v).
@@ -359,7 +358,7 @@ TEST(StackedProblemTries, KeysTakenIntoTheAnswer) {
         SCOPED_TRACE(c.name);
         const ProblemRun run = runProblem(c.keys, c.position, 1, c.level, 0, {"vga", c.start, -1, ""});
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, c.correct);
+        EXPECT_EQ(run.correct, c.correct);
         EXPECT_EQ(run.praiseStep, c.correct);
         EXPECT_EQ(drawsOf(run.result, "Please try again.").size(), c.secondTry ? 1u : 0u);
         // No key is refused: the buzz of a refused key is never heard.
@@ -374,7 +373,7 @@ TEST(StackedProblemTries, TwoWrongTriesWriteTheNumberInAndShowTheCounters) {
     const Operands o = operandsAt(StartTime, 2, 4, false);
     const ProblemRun run = runProblem(answerKeys(99) + answerKeys(98) + "<Space>", 3, 2, 4, 2);
     ASSERT_EQ(run.result.status, 0);
-    EXPECT_EQ(run.setCorrect, 0);
+    EXPECT_EQ(run.correct, 0);
     EXPECT_EQ(run.praiseStep, 2);  // a wrong answer leaves it
     // "Please try again." right-justified at (maxX / 10 x 6, maxY / 5 x 4), shown and then erased.
     ASSERT_EQ(drawsOf(run.result, "Please try again.", false).size(), 1u);

@@ -39,11 +39,12 @@ struct ScoredRun {
     SkillCategory before;
     SkillCategory after;
     int16_t lastSetPercent = 0;
+    bool raised = false;  // what scoreProblemSet returned
 };
 
 struct SetScenario {
     int category = 1;
-    int setCorrect = 3;
+    int correct = 3;  // of a set of four
     SkillCategory counts{3, 10, 20};
     const char* firstName = "Ann";
     int soundOn = 1;
@@ -64,11 +65,10 @@ ScoredRun scoreOnce(const SetScenario& setup) {
             state.currentStudent = 1;  // the signed-in student's record, not slot 0
             std::strcpy(state.studentFirst, setup.firstName);
             state.records[1].categories[setup.category] = setup.counts;
-            state.setCorrect = static_cast<int16_t>(setup.setCorrect);
             state.soundOn = static_cast<int16_t>(setup.soundOn);
             run.timeAtScoring = pc::time();
             run.msAtScoring = nowMs();
-            scoreProblemSet(setup.category);
+            run.raised = scoreProblemSet(setup.category, SetOutcome{4, setup.correct});
             run.after = state.records[1].categories[setup.category];
             run.lastSetPercent = state.lastSetPercent;
             // Slot 0 is not the signed-in student.
@@ -159,7 +159,7 @@ TEST(ScoringProblemSet, CountsPercentAndLevelForEveryResult) {
     struct Case {
         const char* name;
         int category;
-        int setCorrect;
+        int correct;
         SkillCategory before;
         SkillCategory after;
         int percent;
@@ -176,7 +176,7 @@ TEST(ScoringProblemSet, CountsPercentAndLevelForEveryResult) {
         SCOPED_TRACE(c.name);
         SetScenario setup;
         setup.category = c.category;
-        setup.setCorrect = c.setCorrect;
+        setup.correct = c.correct;
         setup.counts = c.before;
         const ScoredRun run = scoreOnce(setup);
         EXPECT_EQ(run.after.level, c.after.level);
@@ -184,6 +184,7 @@ TEST(ScoringProblemSet, CountsPercentAndLevelForEveryResult) {
         EXPECT_EQ(run.after.attempted, c.after.attempted);
         EXPECT_EQ(run.lastSetPercent, c.percent);
         const bool passed = c.percent >= 74;
+        EXPECT_EQ(run.raised, passed);
         EXPECT_EQ(praiseTexts(run.session).size(), passed ? 1u : 0u);
         if (!passed) {
             // No praise, no tune, no pause: the caller's screen follows at once.

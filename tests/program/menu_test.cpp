@@ -106,17 +106,15 @@ TEST(MainMenu, SubMenuKeysWithoutAnEntryAreIgnoredSilently) {
     }
 }
 
-TEST(MainMenu, EveryKeyInASubMenuStartsTheCountersAfresh) {
+TEST(MainMenu, EveryKeyInTheOperationMenuStartsThePraiseAfresh) {
     SessionResult result = runSession("2 x <Esc> <Esc>", []() {
         resetProgramState();
         setupGraphics();
-        state.setCorrect = 3;
         state.praiseStep = 2;
         runMainMenu();
         return 0;
     });
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(state.setCorrect, 0);
     EXPECT_EQ(state.praiseStep, 0);
 }
 

@@ -161,7 +161,6 @@ int runProgramAfterAnotherRun() {
     state.unitX = 5;
     state.unitY = 5;
     state.praiseStep = 2;
-    state.setCorrect = 3;
     state.lastSetPercent = 50;
     return runProgram();
 }
@@ -184,7 +183,6 @@ TEST_F(StartupMissingRecords, ShowsTheMessageBeepsWaitsFiveSecondsAndEndsWithOne
     EXPECT_EQ(state.unitX, 639 / 2);
     EXPECT_EQ(state.unitY, 479 / 10);
     EXPECT_EQ(state.praiseStep, 0);
-    EXPECT_EQ(state.setCorrect, 0);
     EXPECT_EQ(state.lastSetPercent, 0);
     EXPECT_FALSE(result.textMode);  // the graphics mode stays on
     EXPECT_NE(err.find("Cannot open records file..."), std::string::npos);
