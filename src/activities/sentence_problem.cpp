@@ -21,8 +21,8 @@ constexpr int NumberTextBytes = 8;
 constexpr int MessageBytes = 40;
 constexpr int CountersPerRow = 5;
 
-const char* operationSign(int operation) {
-    return operation == 2 ? "-" : operation == 3 ? "x" : "+";
+const char* operationSign(Operation operation) {
+    return operation == Operation::Subtraction ? "-" : operation == Operation::Multiplication ? "x" : "+";
 }
 
 // The praise grows with the right answers already praised in the set.
@@ -121,7 +121,7 @@ void drawCounterGroup(int count, int x, int y, int colour) {
 
 }  // namespace
 
-bool runSentenceProblem(int position, int operation, int level) {
+bool runSentenceProblem(HiddenNumber hiddenNumber, Operation operation, int level) {
     pc::cleardevice();
     drawHeadingBanner(58);
     pc::srand(static_cast<unsigned>(pc::time()));
@@ -138,8 +138,7 @@ bool runSentenceProblem(int position, int operation, int level) {
     const int lineY = 5 * v;
     drawBoldText(4 * u + u / 5, lineY, 0, operationSign(operation));
     drawBoldText(8 * u + u / 5, lineY, 0, "=");
-    // A position outside 1 to 3 hides the result.
-    const int hidden = position == 1 ? 0 : position == 2 ? 1 : 2;
+    const int hidden = static_cast<int>(hiddenNumber);
     const int boxLefts[3] = {u + u / 3, 5 * u + u / 2, 9 * u + u / 4};
     const int boxRights[3] = {3 * u - u / 6, 7 * u - u / 5, 11 * u - u / 4};
     pc::rectangle(boxLefts[hidden], 4 * v + v / 3, boxRights[hidden], 6 * v + v / 4);

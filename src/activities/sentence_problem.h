@@ -2,7 +2,8 @@
 // tries, praise by praiseStep, and groups of counters after two wrong tries.
 #pragma once
 
-// Operation 1 addition, 2 subtraction, 3 multiplication; position 1 first, 2 second, 3 result hidden.
+#include "activities/stacked_problem.h"
+
 // One problem from the cleared screen to the end of its feedback: reseeds the random generator from the
 // clock (two problems started in the same second repeat), draws the operands of generateOperands with
 // the narrow first level, blinks "?" in the box and runs checkSentenceAnswer. Returns whether the answer
@@ -12,7 +13,7 @@
 // from the heading banner, or empty after a cleared box), unitX = maxX / 70 and unitY = maxY / 34 after
 // the counter groups (text scale 3, fill style empty). The picture stays on the screen for the next
 // one to clear.
-bool runSentenceProblem(int position, int operation, int level);
+bool runSentenceProblem(HiddenNumber hidden, Operation operation, int level);
 
 // The two tries at the entry point (x, y), the centre of the box: up to four keys, letters and every
 // other code above 64 refused with ErrorBuzz (Esc and punctuation are taken; text that does not start

@@ -22,8 +22,8 @@ constexpr int MessageBytes = 40;
 constexpr int ArpeggioPraiseNotes = 8;
 constexpr int CountersPerRow = 10;
 
-const char* operationSign(int operation) {
-    return operation == 2 ? "-" : operation == 3 ? "x" : "+";
+const char* operationSign(Operation operation) {
+    return operation == Operation::Subtraction ? "-" : operation == Operation::Multiplication ? "x" : "+";
 }
 
 int clampLevel(int level, int highest) {
@@ -152,9 +152,9 @@ void drawCounterRow(int count, int x, int y) {
 
 }  // namespace
 
-Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
+Operands generateOperands(Operation operation, int level, bool firstLevelNarrow) {
     Operands operands;
-    if (operation == 3) {
+    if (operation == Operation::Multiplication) {
         const int coin = pc::rand() % 2;
         int small = 0;
         int factor = 0;
@@ -195,7 +195,7 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
             part = pc::rand() % (total - 1) + 1;
             break;
     }
-    if (operation == 2) {
+    if (operation == Operation::Subtraction) {
         operands = {total, part, total - part};
     } else {
         operands = {part, total - part, total};
@@ -203,7 +203,7 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
     return operands;
 }
 
-bool runStackedProblem(int position, int operation, int level) {
+bool runStackedProblem(HiddenNumber hiddenNumber, Operation operation, int level) {
     pc::cleardevice();
     pc::srand(static_cast<unsigned>(pc::time()));
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -223,8 +223,7 @@ bool runStackedProblem(int position, int operation, int level) {
     pc::moveto(8 * u - u / 8, 8 * v - v / 4);
     pc::lineto(10 * u, 8 * v - v / 4);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    // A position outside 1 to 3 hides the result.
-    const int hidden = position == 1 ? 0 : position == 2 ? 1 : 2;
+    const int hidden = static_cast<int>(hiddenNumber);
     const int boxTops[3] = {2 * v, 5 * v, 8 * v};
     const int boxBottoms[3] = {4 * v + v / 2, 7 * v + v / 2, 10 * v + v / 2};
     pc::rectangle(8 * u + u / 5, boxTops[hidden], 10 * u - u / 4, boxBottoms[hidden]);

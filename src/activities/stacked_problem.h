@@ -3,7 +3,11 @@
 // the number-sentence problems share.
 #pragma once
 
-// Operation 1 addition, 2 subtraction, 3 multiplication; position 1 first, 2 second, 3 result hidden.
+#include "activities/operation.h"
+
+// Which of a problem's three numbers is hidden in the box for the child to fill in.
+enum class HiddenNumber { First, Second, Result };
+
 // Addition is first + second = result, subtraction first - second = result, multiplication
 // first x second = result; every number is 0 to 27.
 struct Operands {
@@ -15,10 +19,10 @@ struct Operands {
 // Draws the numbers for one problem from the random generator in force (the caller seeds it). Addition
 // and subtraction draw a total then a part; multiplication draws the order coin, the small factor, then
 // the other factor. Levels run 1 to 4 for addition and subtraction and 1 to 2 for multiplication; a
-// level outside that range draws as the nearest level in it, and an operation other than 2 or 3 adds.
+// level outside that range draws as the nearest level in it.
 // firstLevelNarrow (the number-sentence problems) makes addition and subtraction at level 1 use totals
 // 3 to 7 and parts of at least 1, so no number is 0.
-Operands generateOperands(int operation, int level, bool firstLevelNarrow);
+Operands generateOperands(Operation operation, int level, bool firstLevelNarrow);
 
 // One problem from the cleared screen to the end of its feedback: reseeds the random generator from the
 // clock (two problems started in the same second repeat), draws "Fill in the box...", the column and
@@ -28,7 +32,7 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow);
 // layout units of its last picture: unitX = maxX / 12 and unitY = maxY / 12 after praise (text scale
 // 8, the heading banner's solid fill), unitX = maxX / 70 and unitY = maxY / 34 after the counter rows
 // (text scale 3, fill style empty). The picture stays on the screen for the next one to clear.
-bool runStackedProblem(int position, int operation, int level);
+bool runStackedProblem(HiddenNumber hidden, Operation operation, int level);
 
 // The two tries at the box whose entry point (the answer's right edge, centred vertically) is (x, y):
 // up to four keys, any key taken (Esc and letters too; text that does not start with digits is 0),

@@ -23,8 +23,6 @@ constexpr int SentenceBytes = 16;
 constexpr int AnswerBytes = 4;
 constexpr int AnswerMaxLen = 2;
 
-enum Operation { Addition = 0, Subtraction = 1, Multiplication = 2 };
-
 // A text built piece by piece inside a fixed buffer; a piece that does not fit is cut at the end.
 template <int Bytes>
 struct StoryText {
@@ -51,7 +49,7 @@ struct Counts {
 
 // a then b, by the operation's row for the level; levels past the last row use that row, and levels
 // below the first (a damaged record's 0) the first.
-Counts drawCounts(int level, int operation) {
+Counts drawCounts(int level, Operation operation) {
     struct Row {
         int aRange, aBase, bRange, bBase;
     };
@@ -103,7 +101,7 @@ void praiseAnswer(const Screen& s, const char* typed) {
 
 }  // namespace
 
-bool runWordProblem(int level, int operation, const char* firstName, const char* secondName,
+bool runWordProblem(int level, Operation operation, const char* firstName, const char* secondName,
                     const char* object) {
     state.praiseStep = 0;
     pc::clearviewport();

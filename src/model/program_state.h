@@ -73,7 +73,6 @@ struct ProgramState {
     char studentFirst[NameFieldBytes] = {};
     char studentLast[NameFieldBytes] = {};
     int16_t newNamePrompt = 0;
-    int16_t wordProblemMenu = 0;
     StudentRecord records[StudentSlotCount] = {};
 };
 

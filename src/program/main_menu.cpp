@@ -27,7 +27,8 @@ void drawKeyLine(const char* text) {
     pc::outtextxy(state.maxX / 2, state.maxY - state.maxY / 36, text);
 }
 
-enum class SubMenu { Operation, MoreTimeFractions, WordProblem };
+void drawOperationMenu(SubMenu menu);
+void drawMoreTimeFractionsMenu();
 
 // Reads keys for a second-level menu until Esc, which draws the main menu again.
 void runSubMenu(SubMenu menu) {
@@ -50,11 +51,7 @@ void runSubMenu(SubMenu menu) {
             continue;
         }
         item();
-        if (menu == SubMenu::MoreTimeFractions) {
-            drawMoreTimeFractionsMenu();
-        } else {
-            drawOperationMenu();
-        }
+        drawSubMenu(menu);
     }
 }
 
@@ -80,19 +77,17 @@ void runMainMenu() {
                 break;
             case '2':
                 pc::clearviewport();
-                state.wordProblemMenu = 0;
-                drawOperationMenu();
+                drawSubMenu(SubMenu::Operation);
                 runSubMenu(SubMenu::Operation);
                 break;
             case '3':
                 pc::clearviewport();
-                drawMoreTimeFractionsMenu();
+                drawSubMenu(SubMenu::MoreTimeFractions);
                 runSubMenu(SubMenu::MoreTimeFractions);
                 break;
             case '4':
                 pc::clearviewport();
-                state.wordProblemMenu = 1;
-                drawOperationMenu();
+                drawSubMenu(SubMenu::WordProblem);
                 runSubMenu(SubMenu::WordProblem);
                 break;
             default:
@@ -173,10 +168,21 @@ void drawMainMenu() {
     drawKeyLine("  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )");
 }
 
-void drawOperationMenu() {
-    // The word-problem menu shares the screen in its own pattern and colour.
-    int pattern = state.wordProblemMenu == 1 ? 6 : 8;
-    int colour = state.wordProblemMenu == 1 ? 59 : 58;
+void drawSubMenu(SubMenu menu) {
+    if (menu == SubMenu::MoreTimeFractions) {
+        drawMoreTimeFractionsMenu();
+    } else {
+        drawOperationMenu(menu);
+    }
+}
+
+namespace {
+
+// The operation menu's screen, or the word-problem menu's in its own pattern and colour.
+void drawOperationMenu(SubMenu menu) {
+    const bool wordProblems = menu == SubMenu::WordProblem;
+    int pattern = wordProblems ? 6 : 8;
+    int colour = wordProblems ? 59 : 58;
     pc::clearviewport();
     int maxX = state.maxX;
     int maxY = state.maxY;
@@ -271,3 +277,5 @@ void drawMoreTimeFractionsMenu() {
     drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )");
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }
+
+}  // namespace

@@ -29,12 +29,19 @@
 namespace {
 
 // ---- Add and Subtract ----------------------------------------------------------------------------
-// The hidden position of a problem: a fresh draw for each call, made just before it, in call order.
-int randomPositionOf2() {
-    return pc::rand() % 2 + 1;
+// The hidden number of a problem: a fresh draw for each call, made just before it, in call order.
+HiddenNumber randomFirstOrSecond() {
+    return pc::rand() % 2 == 0 ? HiddenNumber::First : HiddenNumber::Second;
 }
-int randomPositionOf3() {
-    return pc::rand() % 3 + 1;
+HiddenNumber randomHiddenNumber() {
+    switch (pc::rand() % 3) {
+        case 0:
+            return HiddenNumber::First;
+        case 1:
+            return HiddenNumber::Second;
+        default:
+            return HiddenNumber::Result;
+    }
 }
 
 void runAddItem() {
@@ -44,36 +51,37 @@ void runAddItem() {
     const int half = state.problemsPerSet / 2;
     switch (currentRecord().categories[AddSlot].level) {
         case 1:
-            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runSentenceProblem(2, 1, 1));
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runSentenceProblem(HiddenNumber::Second, Operation::Addition, 1));
             break;
         case 2:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runSentenceProblem(randomPositionOf2(), 1, 1));
-                countAnswer(set, runStackedProblem(2, 1, 1));
+                countAnswer(set, runSentenceProblem(randomFirstOrSecond(), Operation::Addition, 1));
+                countAnswer(set, runStackedProblem(HiddenNumber::Second, Operation::Addition, 1));
             }
             break;
         case 3:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runStackedProblem(randomPositionOf2(), 1, 2));
-                countAnswer(set, runSentenceProblem(randomPositionOf2(), 1, 2));
+                countAnswer(set, runStackedProblem(randomFirstOrSecond(), Operation::Addition, 2));
+                countAnswer(set, runSentenceProblem(randomFirstOrSecond(), Operation::Addition, 2));
             }
             break;
         case 4:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runSentenceProblem(randomPositionOf3(), 1, 3));
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 1, 2));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Addition, 3));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Addition, 2));
             }
             break;
         case 5:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 1, 3));
-                countAnswer(set, runSentenceProblem(randomPositionOf3(), 1, 3));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Addition, 3));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Addition, 3));
             }
             break;
         case 6:
         case 7:
             for (int n = 0; n < state.problemsPerSet; ++n)
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 1, 4));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Addition, 4));
             break;
         case 8:
         case 9:
@@ -92,38 +100,40 @@ void runSubtractItem() {
     const int half = state.problemsPerSet / 2;
     switch (currentRecord().categories[SubtractSlot].level) {
         case 1:
-            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runSentenceProblem(2, 2, 1));
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runSentenceProblem(HiddenNumber::Second, Operation::Subtraction, 1));
             break;
         case 2:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runSentenceProblem(randomPositionOf2(), 2, 1));
-                countAnswer(set, runStackedProblem(2, 2, 1));
+                countAnswer(set, runSentenceProblem(randomFirstOrSecond(), Operation::Subtraction, 1));
+                countAnswer(set, runStackedProblem(HiddenNumber::Second, Operation::Subtraction, 1));
             }
             break;
         case 3:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 2));
-                countAnswer(set, runSentenceProblem(randomPositionOf3(), 2, 2));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 2));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Subtraction, 2));
             }
             break;
         case 4:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runSentenceProblem(randomPositionOf3(), 2, 3));
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 2));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Subtraction, 3));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 2));
             }
             break;
         case 5:
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 3));
-                countAnswer(set, runSentenceProblem(randomPositionOf3(), 2, 4));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 3));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Subtraction, 4));
             }
             break;
         case 6:
             for (int n = 0; n < state.problemsPerSet; ++n)
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 2, 4));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 4));
             break;
         case 7:
-            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runStackedProblem(3, 2, 4));
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(HiddenNumber::Result, Operation::Subtraction, 4));
             break;
         default:
             return;
@@ -147,19 +157,20 @@ void runMultiplyItem() {
             return;
         case 2:
             runTimesTables();
-            for (int n = 0; n < state.problemsPerSet; ++n) countAnswer(set, runSentenceProblem(2, 3, 1));
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runSentenceProblem(HiddenNumber::Second, Operation::Multiplication, 1));
             break;
         case 3:
             runTimesTables();
             for (int n = 0; n < half; ++n) {
-                countAnswer(set, runSentenceProblem(randomPositionOf3(), 3, 2));
-                countAnswer(set, runStackedProblem(2, 3, 1));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Multiplication, 2));
+                countAnswer(set, runStackedProblem(HiddenNumber::Second, Operation::Multiplication, 1));
             }
             break;
         case 4:
             runTimesTables();
             for (int n = 0; n < state.problemsPerSet; ++n)
-                countAnswer(set, runStackedProblem(randomPositionOf3(), 3, 2));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Multiplication, 2));
             break;
         default:
             return;
@@ -173,11 +184,11 @@ constexpr char WordProblemObjects[10][WordProblemObjectBytes] = {
     "crayons", "candies", "marbles", "pencils", "stickers", "puppets", "pens", "books", "pastels", "posters",
 };
 
-// One set of the operation (0 addition, 1 subtraction, 2 multiplication) scored into slot. For each
+// One set of the operation scored into slot. For each
 // problem the object, then the second child (names 6 to 11), then the first child (names 0 to 5) are
 // drawn, the names read from the signed-in student's record as it stands, so that a name changed in the
 // options appears in the very next problem. The level goes to the activity as stored.
-void runWordProblemSet(int slot, int operation) {
+void runWordProblemSet(int slot, Operation operation) {
     pc::clearviewport();
     SetOutcome set = newProblemSet();
     const int level = currentRecord().categories[slot].level;
@@ -193,13 +204,13 @@ void runWordProblemSet(int slot, int operation) {
 }
 
 void runWordProblemsAddItem() {
-    runWordProblemSet(WordProblemsAddSlot, 0);
+    runWordProblemSet(WordProblemsAddSlot, Operation::Addition);
 }
 void runWordProblemsSubtractItem() {
-    runWordProblemSet(WordProblemsSubtractSlot, 1);
+    runWordProblemSet(WordProblemsSubtractSlot, Operation::Subtraction);
 }
 void runWordProblemsMultiplyItem() {
-    runWordProblemSet(WordProblemsMultiplySlot, 2);
+    runWordProblemSet(WordProblemsMultiplySlot, Operation::Multiplication);
 }
 
 // ---- Tell Time and Fractions ---------------------------------------------------------------------

@@ -63,7 +63,6 @@ void setupGraphics() {
 int runProgram() {
     state.colourMode = 0;
     state.detectedColourMode = 0;
-    state.wordProblemMenu = 0;
     setupGraphics();
     state.detectedColourMode = state.colourMode;
     state.soundOn = 1;

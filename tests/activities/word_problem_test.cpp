@@ -48,9 +48,14 @@ long long startWhere(int level, int operation, const std::function<bool(const Co
     return BaseTime;
 }
 
+// The operation of a code of the story tables (tests/support/word_problem_draws.h: 0 +, 1 -, 2 x).
+Operation operationOf(int code) {
+    return code == 1 ? Operation::Subtraction : code == 2 ? Operation::Multiplication : Operation::Addition;
+}
+
 struct Problem {
     int level = 1;
-    int operation = 0;
+    int operation = 0;  // a code of the story tables
     const char* first = "Maya";
     const char* second = "Peter";
     const char* object = "marbles";
@@ -64,7 +69,10 @@ SessionResult play(const std::string& keys, const Problem& p, long long start = 
     setup.startTime = start;
     answeredRight = false;
     return runOnScreen(
-        keys, [p]() { answeredRight = runWordProblem(p.level, p.operation, p.first, p.second, p.object); },
+        keys,
+        [p]() {
+            answeredRight = runWordProblem(p.level, operationOf(p.operation), p.first, p.second, p.object);
+        },
         setup);
 }
 

@@ -63,12 +63,12 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
         const char* key;
         const char* itemText;
         std::vector<int> subMenuTones;
-        int wordProblemMenu;
+        int multiplyColour;  // of the Multiply item's heavy "3"; 0 where the menu has none
     };
     const std::vector<Case> cases = {
-        {"2", "Subtract", {1280, 1100, 920}, 0},
+        {"2", "Subtract", {1280, 1100, 920}, 58},
         {"3", "Tell Time", {1280, 1100, 920}, 0},
-        {"4", "Multiply", {1280, 1100, 920}, 1},
+        {"4", "Multiply", {1280, 1100, 920}, 59},  // the word-problem menu in its own colour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -77,7 +77,17 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
         EXPECT_EQ(countText(result, c.itemText), 4);
         EXPECT_EQ(countText(result, SubKeyLine), 1);
         EXPECT_EQ(countText(result, MainKeyLine), 2);  // drawn again after Esc
-        EXPECT_EQ(state.wordProblemMenu, c.wordProblemMenu);
+        if (c.multiplyColour != 0) {
+            // The heavy "3" at (maxX / 2, maxY / 10 x 7), four strokes.
+            int drawn = 0;
+            for (const auto& e : eventsOf(result, "text")) {
+                if (e.text.at("s") == "3" && e.number.at("x") == 319 && e.number.at("y") == 329) {
+                    ++drawn;
+                    EXPECT_EQ(e.number.at("colour"), c.multiplyColour);
+                }
+            }
+            EXPECT_GT(drawn, 0);
+        }
         std::vector<int> all = tonesPlayed(result);
         ASSERT_EQ(all.size(), 10u + 3u + 10u);
         EXPECT_EQ(std::vector<int>(all.begin() + 10, all.begin() + 13), c.subMenuTones);

@@ -152,7 +152,6 @@ class StartupMissingRecords : public startup_test::RecordsDirectory {};
 int runProgramAfterAnotherRun() {
     state.colourMode = 3;
     state.detectedColourMode = 2;
-    state.wordProblemMenu = 1;
     state.soundOn = 7;
     state.speedFactor = 1.0;
     state.currentStudent = 2;
@@ -174,7 +173,6 @@ TEST_F(StartupMissingRecords, ShowsTheMessageBeepsWaitsFiveSecondsAndEndsWithOne
     // The initial values were all set before the records were asked for.
     EXPECT_EQ(state.colourMode, 1);
     EXPECT_EQ(state.detectedColourMode, 1);
-    EXPECT_EQ(state.wordProblemMenu, 0);
     EXPECT_EQ(state.soundOn, 1);
     EXPECT_EQ(state.speedFactor, 100.0);
     EXPECT_EQ(state.currentStudent, 0);
