@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -36,7 +37,7 @@ void buildGoMessage(char (&message)[MessageBytes]) {
 }
 
 void slideAtPraiseHeight(const char* text) {
-    slideTextRight(state.maxX / 2, state.maxY / 12 * 11, state.maxX, text);
+    slideTextRight(drawing.maxX / 2, drawing.maxY / 12 * 11, drawing.maxX, text);
 }
 
 void praiseTones() {
@@ -67,7 +68,7 @@ void praiseFirstTry(int x, int y, const char* answerText) {
             break;
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
-            pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Yes! Yes!");
+            pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Yes! Yes!");
             break;
         case 2:
             setColourIfColourMode(57 + pc::rand() % 6);
@@ -77,18 +78,18 @@ void praiseFirstTry(int x, int y, const char* answerText) {
             buildGoMessage(message);
             break;
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     if (state.praiseStep < 3) {
         praiseTones();
         pauseUnits(30);
     } else {
         setTextScale(5);
         setColourIfColourMode(58 + pc::rand() % 6);
-        slideTextRight(state.maxX / 2, state.maxY / 10 * 9, state.maxX, message);
+        slideTextRight(drawing.maxX / 2, drawing.maxY / 10 * 9, drawing.maxX, message);
         setTextScale(7);
-        drawBoldText(state.maxX / 4, state.maxY / 2, 0, "Yes!");
+        drawBoldText(drawing.maxX / 4, drawing.maxY / 2, 0, "Yes!");
         playArpeggioPraise();
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
     }
     state.praiseStep = word(state.praiseStep + 1);
     setTextScale(8);
@@ -105,7 +106,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
             break;
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
-            pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Yes! Yes!");
+            pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Yes! Yes!");
             break;
         case 2:
             // The second try's third praise slides "Yes! Yes!" again, not "Go! Go!".
@@ -117,11 +118,11 @@ void praiseSecondTry(int x, int y, const char* answerText) {
             buildGoMessage(message);
             setTextScale(5);
             setColourIfColourMode(58 + pc::rand() % 6);
-            pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, message);
+            pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, message);
             break;
         }
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     if (state.praiseStep < 3) {
         praiseTones();
     } else {
@@ -130,14 +131,14 @@ void praiseSecondTry(int x, int y, const char* answerText) {
     state.praiseStep = word(state.praiseStep + 1);
     pauseUnits(30);
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // One number's counters: bars growing leftwards from (x, y), a new row under the first every ten.
 void drawCounterRow(int count, int x, int y) {
-    const int u = state.unitX;
-    const int v = state.unitY;
-    const int rowStep = state.maxX / 70 * 2;  // the horizontal unit sets the row step
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
+    const int rowStep = drawing.maxX / 70 * 2;  // the horizontal unit sets the row step
     int barX = x;
     int barY = y;
     for (int n = 0; n < count; ++n) {
@@ -209,11 +210,11 @@ bool runStackedProblem(HiddenNumber hiddenNumber, Operation operation, int level
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawHeadingBanner(58);
     setTextScale(4);
-    state.unitX = word(state.maxX / 12);
-    state.unitY = word(state.maxY / 12);
-    const int u = state.unitX;
-    const int v = state.unitY;
-    pc::outtextxy(state.maxX / 2, state.maxY / 9, "Fill in the box...");
+    drawing.unitX = word(drawing.maxX / 12);
+    drawing.unitY = word(drawing.maxY / 12);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 9, "Fill in the box...");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, false);
 
@@ -253,8 +254,8 @@ bool checkStackedAnswer(int answer, int first, int second, int result, int x, in
         praiseFirstTry(x, y, answerText);
         return true;
     }
-    const int messageX = state.maxX / 10 * 6;
-    const int messageY = state.maxY / 5 * 4;
+    const int messageX = drawing.maxX / 10 * 6;
+    const int messageY = drawing.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
     beep(230, 40);
@@ -267,7 +268,7 @@ bool checkStackedAnswer(int answer, int first, int second, int result, int x, in
     pc::setcolor(0);
     pc::outtextxy(messageX, messageY, "Please try again.");
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     readTextRight(x, y, 0, AnswerMaxLen, answerText);
     pauseUnits(10);
     if (entryValue(answerText) == answer) {
@@ -285,14 +286,14 @@ bool checkStackedAnswer(int answer, int first, int second, int result, int x, in
 }
 
 void drawCounterRows(int first, int second, int result) {
-    state.unitX = word(state.maxX / 70);
-    state.unitY = word(state.maxY / 34);
-    const int u = state.unitX;
-    const int v = state.unitY;
+    drawing.unitX = word(drawing.maxX / 70);
+    drawing.unitY = word(drawing.maxY / 34);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
     const int counts[3] = {first, second, result};
     const int tops[3] = {7 * v, 15 * v, 24 * v};
     for (int i = 0; i < 3; ++i) {
-        pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? 59 : state.foregroundColour);
+        pc::setfillstyle(pc::SolidFill, drawing.colourMode == 1 ? 59 : drawing.foregroundColour);
         drawCounterRow(counts[i], 39 * u, tops[i]);
     }
     pressSpaceBar(3);

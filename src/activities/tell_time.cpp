@@ -10,6 +10,7 @@
 #include "model/scoring.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -49,13 +50,13 @@ struct TellTimeScreen {
 };
 
 TellTimeScreen layOutScreen() {
-    state.unitX = word(state.maxX / 12);
-    state.unitY = word(state.maxY / 12);
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    drawing.unitX = word(drawing.maxX / 12);
+    drawing.unitY = word(drawing.maxY / 12);
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     TellTimeScreen screen;
-    screen.dialX = state.maxX / 4;
-    screen.dialY = state.maxY / 2;
+    screen.dialX = drawing.maxX / 4;
+    screen.dialY = drawing.maxY / 2;
     screen.hourX = word(ux * 8 + ux / 6);
     screen.minutesX = word(ux * 10 - ux / 4);
     screen.entryY = word(uy * 5);
@@ -65,8 +66,8 @@ TellTimeScreen layOutScreen() {
 // The hour box and the minutes box, in the line style in force (thick). The entries' echo and erase
 // cut into them, so they are drawn again after each entry.
 void drawAnswerBoxes() {
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     pc::rectangle(ux * 7 + ux / 2, uy * 4, ux * 9 - ux / 4, uy * 6 + uy / 4);
     pc::rectangle(ux * 9 + ux / 8, uy * 4, ux * 10 + ux / 2 - ux / 8, uy * 6 + uy / 4);
 }
@@ -100,7 +101,7 @@ void showCorrectTime(const TellTimeScreen& screen, const char* entry, int hour, 
     setTextScale(WordsScale);
     char words[TimeWordsBytes];
     formatTimeWords(hour, quarter, words);
-    drawBoldText(state.unitX * 9, state.unitY * 8, 0, words);
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 8, 0, words);
 }
 
 // A time told right at the first try of both parts: a burst of praise, the smile over the dial and
@@ -108,17 +109,17 @@ void showCorrectTime(const TellTimeScreen& screen, const char* entry, int hour, 
 void rewardFirstTry(const TellTimeScreen& screen) {
     setColourIfColourMode(57 + pc::rand() % 6);
     const int repeats = 1 + pc::rand() % 3;
-    praiseBurst(state.unitX * 6, state.unitY * 11, WordsScale, repeats);
+    praiseBurst(drawing.unitX * 6, drawing.unitY * 11, WordsScale, repeats);
     drawClockSmile(screen.dialX, screen.dialY, DialRadius);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     playTune(FanfareTune.frequencies, FanfareTune.durations, FanfareNotes);
     pauseUnits(20);
 }
 
 void yesEnding(int colour) {
     setColourIfColourMode(colour);
-    drawBoldText(state.unitX * 9, state.unitY * 11, 0, "Yes!");
-    pc::setcolor(state.foregroundColour);
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 11, 0, "Yes!");
+    pc::setcolor(drawing.foregroundColour);
     beep(1280, 40);
     pauseUnits(20);
 }
@@ -128,7 +129,7 @@ void showMinutesAnswer(const TellTimeScreen& screen, const char* entry, int quar
     wrongTry();
     pc::setcolor(0);
     drawBoldText(screen.minutesX, screen.entryY, 0, entry);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     char answer[4];
     formatMinutes(quarter, answer);
     drawBoldText(screen.minutesX, screen.entryY, 0, answer);
@@ -140,7 +141,7 @@ void showTimeAnswer(const TellTimeScreen& screen, const char* entry, int hour, i
     wrongTry();
     pc::setcolor(0);
     drawBoldText(screen.hourX, screen.entryY, 0, entry);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     char hourText[8];
     std::snprintf(hourText, sizeof hourText, "%d", hour);
     drawBoldText(screen.hourX, screen.entryY, 0, hourText);
@@ -206,9 +207,9 @@ bool runTellTimeProblem(int hour, int quarter) {
     drawClockFace(screen.dialX, screen.dialY, DialRadius, DialScale);
     drawHourHand(1, screen.dialX, screen.dialY, DialRadius, hour, 15 * quarter);
     drawMinuteHand(1, screen.dialX, screen.dialY, DialRadius, 3 * quarter);
-    pc::outtextxy(state.unitX * 9, state.unitY * 2, "Tell the Time");
+    pc::outtextxy(drawing.unitX * 9, drawing.unitY * 2, "Tell the Time");
     setTextScale(EntryScale);
-    drawBoldText(state.unitX * 9, state.unitY * 5 - state.unitY / 6, 0, ":");
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 5 - drawing.unitY / 6, 0, ":");
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawAnswerBoxes();
 
@@ -231,8 +232,8 @@ bool runTellTimeProblem(int hour, int quarter) {
         }
     }
 
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
     return right;
 }
 

@@ -7,6 +7,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -82,7 +83,7 @@ void drawAnswerBox(const Screen& s) {
 // starts from an empty entry, so Enter alone reads as 0.
 int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
     typed[0] = '\0';
-    blinkQuestionMark(s.entryX() - state.maxX / 100, s.entryY());
+    blinkQuestionMark(s.entryX() - drawing.maxX / 100, s.entryY());
     readDigits(s.entryX(), s.entryY(), 0, AnswerMaxLen, typed);
     if (answer == 0)
         requireOneDigit(typed, s.entryX(), s.entryY(), 6);
@@ -95,8 +96,8 @@ void praiseAnswer(const Screen& s, const char* typed) {
     setColourIfColourMode(57 + pc::rand() % 7);
     setTextScale(6);
     pc::outtextxy(40 * s.u, s.entryY(), "Yes!");
-    praiseBurst(state.maxX / 2, state.maxY / 10 * 9, 5, 1 + pc::rand() % 3);
-    pc::setcolor(state.foregroundColour);
+    praiseBurst(drawing.maxX / 2, drawing.maxY / 10 * 9, 5, 1 + pc::rand() % 3);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 }  // namespace
@@ -156,10 +157,10 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
     drawHeadingBanner(60);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(4);
-    state.unitY = word(state.maxY / 10);
+    drawing.unitY = word(drawing.maxY / 10);
     Screen s;
-    s.u = state.maxX / 70;
-    s.v = state.unitY;
+    s.u = drawing.maxX / 70;
+    s.v = drawing.unitY;
     pc::outtextxy(1, 2 * s.v, line1.text);
     pc::outtextxy(1, 3 * s.v, line2.text);
     pc::outtextxy(1, 4 * s.v, line3.text);
@@ -185,7 +186,7 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
     setTextScale(4);
     pc::outtextxy(40 * s.u, s.entryY(), "Try again.");
     setTextScale(6);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     if (second == answer) {
         praiseAnswer(s, typed);
         return true;

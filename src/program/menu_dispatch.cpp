@@ -20,6 +20,7 @@
 #include "model/word.h"
 #include "options/options_menu.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/level_praise.h"
 
@@ -222,7 +223,7 @@ int storedLevel(int slot) {
 
 // The tens-and-ones display counts to t x 5 + 12, anchored where its guide lines cross.
 void showTensAndOnesAtLevel(int t) {
-    showTensAndOnes(word(t * 5 + 13), state.maxX / 70 * 40, state.maxY / 34 * 16);
+    showTensAndOnes(word(t * 5 + 13), drawing.maxX / 70 * 40, drawing.maxY / 34 * 16);
 }
 
 // Main menu '1': shape patterns a level below the Counting level (practice, unscored), the counting

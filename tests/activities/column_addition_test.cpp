@@ -14,6 +14,7 @@
 #include "support/random_draws.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/level_praise.h"
 
 using testing_support::countPixels;
@@ -263,8 +264,8 @@ TEST(ColumnAddition, DigitPaths) {
             EXPECT_FALSE(hasTone(result, 2000));
             EXPECT_EQ(countText(result, "You got it!") > 0, column.sum >= 10);
         }
-        EXPECT_EQ(state.unitX, 63);
-        EXPECT_EQ(state.unitY, 39);
+        EXPECT_EQ(drawing.unitX, 63);
+        EXPECT_EQ(drawing.unitY, 39);
     }
 }
 
@@ -366,8 +367,8 @@ TEST(ColumnAddition, CountOutOfTwentyThree) {
         EXPECT_EQ(countPixels(result.frame, x + 1, 23 * v + 1, x + u - 1, 24 * v - 1, 15) > 0, square <= 3)
             << "accumulator square " << square;
     }
-    EXPECT_EQ(state.unitX, 63);
-    EXPECT_EQ(state.unitY, 39);
+    EXPECT_EQ(drawing.unitX, 63);
+    EXPECT_EQ(drawing.unitY, 39);
 }
 
 TEST(ColumnAddition, AWholeSetAnsweredRightIsScoredWithNoCorrectAnswers) {

@@ -12,6 +12,7 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/level_praise.h"
 
 using testing_support::countPixels;
@@ -254,8 +255,8 @@ TEST(CountingDemonstration, FollowsOnlyAFailedSet) {
         EXPECT_EQ(countTones(result, 1080, 40), c.demonstration ? 11 : 0);
         // The chart lights 50 multiples of 2; the explorer then 5 of 20.
         EXPECT_EQ(countTones(result, 880, 40), c.demonstration ? 55 : 5);
-        EXPECT_EQ(state.unitX, 639 / 2);
-        EXPECT_EQ(state.unitY, 479 / 10);
+        EXPECT_EQ(drawing.unitX, 639 / 2);
+        EXPECT_EQ(drawing.unitY, 479 / 10);
     }
 }
 
@@ -325,7 +326,7 @@ TEST(CountByExplorer, RefusesStepsOutsideOneToTwentyWithATone) {
                                                     {"(Press Esc", 71, 188, White, 3, 1},
                                                     {"again.)", 71, 376, White, 3, 1},
                                                 });
-    EXPECT_EQ(state.unitX, 639 / 2);
+    EXPECT_EQ(drawing.unitX, 639 / 2);
 }
 
 TEST(CountByExplorer, LightsTheMultiplesOfTheStep) {
@@ -371,5 +372,5 @@ TEST(CountByExplorer, StepsOutsideTheChartLightNothing) {
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(tonesPlayed(result).empty());
-    EXPECT_EQ(state.unitX, 639 / 2);
+    EXPECT_EQ(drawing.unitX, 639 / 2);
 }

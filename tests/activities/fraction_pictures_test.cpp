@@ -15,6 +15,7 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 
 using testing_support::countPixels;
@@ -68,8 +69,8 @@ TEST(FractionPictures, WholeToEighthsCaptionsAndLabelsInOrder) {
     static int widths[10] = {};
     const SessionResult result = runOnScreen("<Space>", [] {
         onCutScreen(showWholeToEighths);
-        EXPECT_EQ(state.unitX, 63);  // the standard grid before the prompt
-        EXPECT_EQ(state.unitY, 39);
+        EXPECT_EQ(drawing.unitX, 63);  // the standard grid before the prompt
+        EXPECT_EQ(drawing.unitY, 39);
         setTextScale(4);
         for (const char* d : {"1", "2", "4", "8"}) widths[d[0] - '0'] = pc::textwidth(d);
     });
@@ -229,8 +230,8 @@ TEST(FractionPictures, TheWholeShowGoesOnWithAnyKeyAndTouchesNoRecord) {
         std::memcpy(before, state.records, sizeof before);
         runFractionsSequence();
         recordsKept = std::memcmp(before, state.records, sizeof before) == 0;
-        EXPECT_EQ(state.unitX, 63);
-        EXPECT_EQ(state.unitY, 39);
+        EXPECT_EQ(drawing.unitX, 63);
+        EXPECT_EQ(drawing.unitY, 39);
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(recordsKept);

@@ -12,6 +12,7 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/level_praise.h"
 
 using testing_support::countText;
@@ -68,8 +69,8 @@ ProblemRun runProblem(const std::string& keys, int hour, int quarter) {
     ProblemRun run;
     run.result = runOnScreen(keys, [&] {
         run.correct = runTellTimeProblem(hour, quarter) ? 1 : 0;
-        run.unitX = state.unitX;
-        run.unitY = state.unitY;
+        run.unitX = drawing.unitX;
+        run.unitY = drawing.unitY;
     });
     return run;
 }

@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "support/example_rand.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
@@ -302,8 +303,8 @@ TEST(WhichIsMore, TwoWrongAnswersShowTheAnswerAndTheBars) {
             EXPECT_EQ(pixel(result, bigger, c.top + 18), barColour);
             EXPECT_EQ(pixel(result, bigger + 5 * 18, c.top), 0);  // no sixth bar in a row
         }
-        EXPECT_EQ(state.unitX, 639 / 10);
-        EXPECT_EQ(state.unitY, 479 / 12);
+        EXPECT_EQ(drawing.unitX, 639 / 10);
+        EXPECT_EQ(drawing.unitY, 479 / 12);
     }
 }
 

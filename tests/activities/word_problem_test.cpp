@@ -15,6 +15,7 @@
 #include "support/screen_checks.h"
 #include "support/session.h"
 #include "support/word_problem_draws.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countText;
 using testing_support::eventsOf;
@@ -173,7 +174,7 @@ TEST(WordProblem, RightAnswersOnEitherTry) {
         EXPECT_LE(yesColour, 63);
         EXPECT_EQ(countText(result, "Yes!"), 1);
         EXPECT_EQ(bold, 1 + 4);  // the echo, then the bold redraw
-        EXPECT_EQ(state.unitY, 47);
+        EXPECT_EQ(drawing.unitY, 47);
     }
 }
 

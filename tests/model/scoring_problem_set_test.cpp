@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "program/startup.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
@@ -60,6 +61,7 @@ ScoredRun scoreOnce(const SetScenario& setup) {
         "",
         [&] {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             pc::cleardevice();
             state.currentStudent = 1;  // the signed-in student's record, not slot 0
@@ -90,6 +92,7 @@ TuneReference reference(const Tune& tune, int soundOn = 1) {
     int64_t start = 0;
     SessionResult r = testing_support::runSession("", [&] {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
         state.soundOn = static_cast<int16_t>(soundOn);
         start = nowMs();
@@ -232,6 +235,7 @@ TEST(ScoringProblemSet, PraiseBoxIsAsWideAsTheMessage) {
         int textWidth = 0;
         testing_support::runSession("", [&] {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             setTextScale(4);
             textWidth = pc::textwidth(c.message);

@@ -13,6 +13,7 @@
 #include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
@@ -36,6 +37,7 @@ SessionResult runMenu(const std::string& keys, const char* adapter = "vga") {
         keys,
         []() {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             runMainMenu();
             return 0;
@@ -119,6 +121,7 @@ TEST(MainMenu, SubMenuKeysWithoutAnEntryAreIgnoredSilently) {
 TEST(MainMenu, EveryKeyInTheOperationMenuStartsThePraiseAfresh) {
     SessionResult result = runSession("2 x <Esc> <Esc>", []() {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
         state.praiseStep = 2;
         runMainMenu();
@@ -378,6 +381,7 @@ TEST(MainMenuScreens, ThePieShowsAsManyQuartersAsTheClockShowsQuarterTurns) {
             "",
             []() {
                 resetProgramState();
+                resetDrawingState();
                 setupGraphics();
                 drawMainMenu();
                 return 0;
@@ -419,8 +423,8 @@ TEST(MainMenuScreens, StateLeftBehind) {
         SCOPED_TRACE(c.keys);
         SessionResult result = runMenu(c.keys);
         EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(state.unitY, 432);
-        EXPECT_EQ(state.unitX, 319);
+        EXPECT_EQ(drawing.unitY, 432);
+        EXPECT_EQ(drawing.unitX, 319);
         const pc::GraphicsState& g = pc::machine().graphics;
         EXPECT_EQ(g.justifyH, pc::CenterText);
         EXPECT_EQ(g.justifyV, c.vj);
