@@ -5,6 +5,7 @@
 #include "activities/clock_face.h"
 #include "model/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -35,14 +36,14 @@ struct Dial {
 };
 
 Dial demoDial() {
-    return Dial{state.maxX / 4, state.maxY / 2};
+    return Dial{drawing.maxX / 4, drawing.maxY / 2};
 }
 
 void drawTimeTexts(const char* digits, const char* words) {
     setTextScale(DigitsScale);
-    pc::outtextxy(state.maxX / 4 * 3, state.maxY / 12 * 5, digits);
+    pc::outtextxy(drawing.maxX / 4 * 3, drawing.maxY / 12 * 5, digits);
     setTextScale(WordsScale);
-    pc::outtextxy(state.maxX / 4 * 3, state.maxY / 12 * 7, words);
+    pc::outtextxy(drawing.maxX / 4 * 3, drawing.maxY / 12 * 7, words);
 }
 
 // One time of the demonstration, already on the dial: the tone, the time in digits and in words, and
@@ -62,7 +63,7 @@ bool showTime(int hour, int quarter) {
         return false;
     pc::setcolor(0);
     drawTimeTexts(digits, words);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     return true;
 }
 
@@ -76,7 +77,7 @@ void runClockDemo() {
     drawMinuteHand(1, dial.x, dial.y, DialRadius, 12);
     setTextScale(PromptScale);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::outtextxy(state.maxX / 3 * 2, state.maxY / 12 * 11, "Press space-bar or Esc");
+    pc::outtextxy(drawing.maxX / 3 * 2, drawing.maxY / 12 * 11, "Press space-bar or Esc");
 
     // The whole hours 1 to 11 under the minute hand standing at 12.
     for (int hour = 1; hour <= 11; ++hour) {
@@ -102,11 +103,12 @@ void runClockDemo() {
 
 void askClockDemo() {
     pc::clearviewport();
-    drawColourFrame(state.maxX / 4, state.maxY / 10 * 3, state.maxX / 4 * 3, state.maxY / 10 * 8, 9, 59);
+    drawColourFrame(drawing.maxX / 4, drawing.maxY / 10 * 3, drawing.maxX / 4 * 3, drawing.maxY / 10 * 8, 9,
+                    59);
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::outtextxy(state.maxX / 2, state.maxY / 10 * 4 + state.maxY / 20, "See Clock Demo?");
-    pc::outtextxy(state.maxX / 2, state.maxY / 5 * 3, "y = yes    n = no");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 4 + drawing.maxY / 20, "See Clock Demo?");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 5 * 3, "y = yes    n = no");
     const int key = pc::getch();
     if (key == 'y' || key == 'Y')
         runClockDemo();

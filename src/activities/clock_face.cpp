@@ -4,6 +4,7 @@
 
 #include "model/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 
 namespace {
@@ -27,7 +28,7 @@ int handColour(int draw) {
     if (draw != 1) {
         return 0;
     }
-    return state.colourMode == 1 ? 60 : state.foregroundColour;
+    return drawing.colourMode == 1 ? 60 : drawing.foregroundColour;
 }
 
 void drawLineFrom(int x, int y, DialPoint tip) {
@@ -51,7 +52,7 @@ void finishHand(int cx, int cy) {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     pc::circle(cx, cy, 6);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void drawClockFace(int cx, int cy, int radius, int scale) {
     for (int n = 12; n >= 1; --n) {
         marks[n] = dialPoint(cx, cy, radius - radius / 5, 480 - 30 * n);
         numerals[n] = dialPoint(cx, cy, radius, 450 - 30 * n);
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
     }
     setTextScale(scale);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -82,7 +83,7 @@ void drawClockFace(int cx, int cy, int radius, int scale) {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     pc::circle(cx, cy, 6);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 void drawHourHand(int draw, int cx, int cy, int radius, int hour, int minutes) {
@@ -124,5 +125,5 @@ void drawClockSmile(int cx, int cy, int radius) {
     pc::arc(cx, cy, 210, 336, radius / 2);
     pc::arc(cx, cy - (radius / 10) * 2, 232, 316, radius - eyeOffset);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }

@@ -6,6 +6,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -28,10 +29,10 @@ struct Column {
 };
 
 int messageX() {
-    return state.maxX / 5;
+    return drawing.maxX / 5;
 }
 int messageY() {
-    return state.maxY / 12 * 11;
+    return drawing.maxY / 12 * 11;
 }
 int entryY(const Column& c) {
     return word(16 * c.w + c.w / 2);
@@ -80,7 +81,7 @@ void countOut(const Column& c) {
 }
 
 void drawColumn(const Column& c) {
-    const int maxX = state.maxX;
+    const int maxX = drawing.maxX;
     const int x = c.x;
     const int w = c.w;
     if (c.addendCount == 4)
@@ -94,7 +95,7 @@ void drawColumn(const Column& c) {
     pc::rectangle(x - maxX / 24, 15 * w, x + maxX / 24, 19 * w);
     if (c.sum >= 10)
         pc::rectangle(x - maxX / 6 + maxX / 25, 15 * w, x - maxX / 12 + maxX / 30, 19 * w);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(maxX / 40 * 9, entryY(c), c.sum >= 10 ? "Fill in the boxes..." : "Fill in the box...");
 
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
@@ -129,7 +130,7 @@ bool askOnes(const Column& c, char (&answer)[AnswerBytes]) {
 }
 
 void acceptTens(const Column& c, int tens) {
-    const int maxX = state.maxX;
+    const int maxX = drawing.maxX;
     const int tensX = c.x - 2 * (maxX / 24);
     drawDigit(tensX, entryY(c), tens);
     setTextScale(3);
@@ -139,11 +140,11 @@ void acceptTens(const Column& c, int tens) {
     setColourIfColourMode(57 + pc::rand() % 6);
     pc::outtextxy(messageX(), messageY(), "You got it!");
     pauseUnits(30);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 void askTens(const Column& c, char (&answer)[AnswerBytes]) {
-    const int maxX = state.maxX;
+    const int maxX = drawing.maxX;
     const int tens = c.sum / 10;
     const int y = entryY(c);
     setTextScale(6);
@@ -165,7 +166,7 @@ void askTens(const Column& c, char (&answer)[AnswerBytes]) {
 }  // namespace
 
 void runColumnAddition(int addendCount) {
-    state.unitY = word(state.maxY / 12);
+    drawing.unitY = word(drawing.maxY / 12);
     pc::clearviewport();
     pc::srand(static_cast<unsigned>(pc::time()));
 
@@ -176,28 +177,28 @@ void runColumnAddition(int addendCount) {
     c.sum = c.addends[1] + c.addends[2] + c.addends[3] + (addendCount == 4 ? c.addends[0] : 0);
 
     drawHeadingBanner(58);
-    c.x = state.maxX / 10 * 6;
+    c.x = drawing.maxX / 10 * 6;
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(6);
-    state.unitY = word(state.maxY / 24);
-    c.w = state.unitY;
+    drawing.unitY = word(drawing.maxY / 24);
+    c.w = drawing.unitY;
     drawColumn(c);
 
     char answer[AnswerBytes] = {};
     if (askOnes(c, answer) && c.sum >= 10)
         askTens(c, answer);
 
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
 }
 
 void countUpSum(int a0, int a1, int a2, int a3) {
-    const int maxX = state.maxX;
-    const int maxY = state.maxY;
-    state.unitX = word(maxX / 70);
-    state.unitY = word(maxY / 34);
-    const int u = state.unitX;
-    const int v = state.unitY;
+    const int maxX = drawing.maxX;
+    const int maxY = drawing.maxY;
+    drawing.unitX = word(maxX / 70);
+    drawing.unitY = word(maxY / 34);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
     clearBox(0, 15 * (maxY / 24), maxX / 20 * 18, 19 * (maxY / 24));
     setTextScale(6);
 
@@ -257,7 +258,7 @@ void countUpSum(int a0, int a1, int a2, int a3) {
     }
 
     pc::outtextxy(onesX, pointY, onesText);
-    state.unitX = word(maxX / 10);
-    state.unitY = word(maxY / 12);
+    drawing.unitX = word(maxX / 10);
+    drawing.unitY = word(maxY / 12);
     pressSpaceBar(3);
 }

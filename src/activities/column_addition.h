@@ -1,7 +1,7 @@
 // Column addition with carrying: three (or four) one-digit numbers in a column, the sum typed digit by
 // digit (ones, then tens with the carried figure), and the sum counted out square by square after a
-// digit missed twice. Adds nothing to setCorrect or praiseStep: a set of these is scored with no
-// correct answers.
+// digit missed twice. Counts no answer and adds nothing to praiseStep: a set of these is scored with
+// no correct answers.
 #pragma once
 
 // One problem, from a cleared screen: reseeds the random generator from the clock and draws the four

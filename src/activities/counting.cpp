@@ -5,10 +5,10 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
-#include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
 
 const int CountingSteps[CountingLevelCount] = {1, 2, 5, 10, 11};
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int BannerColour = 57;
 constexpr int BoxColour = 2;  // green
-constexpr int PassPercent = 74;
 constexpr int TermCount = 5;  // four shown, the fifth asked for
 constexpr int AnswerMaxLen = 2;
 constexpr int ExplorerMaxLen = 3;
@@ -40,25 +39,25 @@ NumberText numberText(int value) {
 }
 
 void setGrid(int columns, int rows) {
-    state.unitX = word(state.maxX / columns);
-    state.unitY = word(state.maxY / rows);
+    drawing.unitX = word(drawing.maxX / columns);
+    drawing.unitY = word(drawing.maxY / rows);
 }
 
 // The green box the answer goes in, at the right end of the row of terms.
 void drawAnswerBox() {
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     setColourIfColourMode(BoxColour);
     pc::rectangle(word(ux * 8 + ux / 3), word(uy * 5 + uy / 4), word(ux * 10 - ux / 3),
                   word(uy * 7 + uy / 3));
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // Reads an answer into the box (the text scale 8 in force) and shows it plainly for a second.
 int readAnswer(char* answer, bool redrawBox) {
-    const int x = state.unitX * 9;
-    const int y = state.unitY * 6;
+    const int x = drawing.unitX * 9;
+    const int y = drawing.unitY * 6;
     blinkQuestionMark(x, y);
     readText(x, y, 0, AnswerMaxLen, answer);
     if (redrawBox)
@@ -72,32 +71,32 @@ int readAnswer(char* answer, bool redrawBox) {
 // The right answer on either try: a high tone, the answer in bold, the tick and "Yes!".
 void praiseAnswer(const char* answer) {
     beep(1020, 40);
-    drawBoldText(state.unitX * 9, state.unitY * 6, 0, answer);
-    state.setCorrect = word(state.setCorrect + 1);
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 6, 0, answer);
     setTextScale(4);
-    eraseText(state.unitX * 5, state.unitY * 9, Question);
-    drawYesSweep(word(state.unitX * 10 - state.unitX / 3), word(state.unitY * 5 + state.unitY / 4));
+    eraseText(drawing.unitX * 5, drawing.unitY * 9, Question);
+    drawYesSweep(word(drawing.unitX * 10 - drawing.unitX / 3), word(drawing.unitY * 5 + drawing.unitY / 4));
     pauseUnits(30);
 }
 
 // The hundred-chart cell of the multiple at column position column (in cell widths) and row row.
 void lightCell(int column, int row, int cellWidth) {
-    invertCell(word(column * cellWidth), word(row * state.unitY));
+    invertCell(word(column * cellWidth), word(row * drawing.unitY));
     beep(880, 40);
     pauseUnits(5);
 }
 
 // Lines of text down the strip left of the chart, one per unitY from the first row.
 void writeLines(const char* const* lines, int count, int firstRow) {
-    for (int i = 0; i < count; ++i) pc::outtextxy(state.unitX, word(state.unitY * (firstRow + i)), lines[i]);
+    for (int i = 0; i < count; ++i)
+        pc::outtextxy(drawing.unitX, word(drawing.unitY * (firstRow + i)), lines[i]);
 }
 
 void writeCountingBy(const char* stepText) {
-    state.unitX = word(state.maxX / 9);
+    drawing.unitX = word(drawing.maxX / 9);
     setTextScale(3);
-    pc::outtextxy(state.unitX, state.unitY, "Counting by");
+    pc::outtextxy(drawing.unitX, drawing.unitY, "Counting by");
     setTextScale(5);
-    pc::outtextxy(state.unitX, state.unitY * 2, stepText);
+    pc::outtextxy(drawing.unitX, drawing.unitY * 2, stepText);
 }
 
 }  // namespace
@@ -110,18 +109,23 @@ int countingStepForLevel(int level) {
     return CountingSteps[level - 1];
 }
 
-void runCountingActivity() {
+SetOutcome runCountingSet() {
     const int step = countingStepForLevel(currentRecord().categories[CountingSlot].level);
-    for (int i = 1; i < 2 * state.problemsPerSet; i += 2) askWhatComesNext(word(step * i), step);
-    scoreProblemSet(CountingSlot);
-    if (state.lastSetPercent < PassPercent) {
-        clearBox(state.maxX / 5, state.maxY / 7, state.maxX, state.maxY / 2);
+    SetOutcome set = newProblemSet();
+    for (int i = 1; i < 2 * state.problemsPerSet; i += 2)
+        countAnswer(set, askWhatComesNext(word(step * i), step));
+    return set;
+}
+
+void runCountingAfterSet(bool levelRaised) {
+    if (!levelRaised) {
+        clearBox(drawing.maxX / 5, drawing.maxY / 7, drawing.maxX, drawing.maxY / 2);
         showCountByDemonstration(countingStepForLevel(currentRecord().categories[CountingSlot].level));
     }
     runCountByExplorer();
 }
 
-void askWhatComesNext(int start, int step) {
+bool askWhatComesNext(int start, int step) {
     int terms[TermCount];
     terms[0] = word(start);
     for (int k = 1; k < TermCount; ++k) terms[k] = word(terms[k - 1] + step);
@@ -134,49 +138,50 @@ void askWhatComesNext(int start, int step) {
     setGrid(10, 10);
 
     for (int k = 0; k < TermCount - 1; ++k) {
-        drawBoldText(word(2 * k * state.unitX + state.unitX), state.unitY * 6, 0, texts[k].s);
+        drawBoldText(word(2 * k * drawing.unitX + drawing.unitX), drawing.unitY * 6, 0, texts[k].s);
         beep(740, 40);
         pauseUnits(4);
     }
     drawAnswerBox();
     setTextScale(4);
-    pc::outtextxy(state.unitX * 5, state.unitY * 9, Question);
+    pc::outtextxy(drawing.unitX * 5, drawing.unitY * 9, Question);
 
     char answer[AnswerMaxLen + 2] = {};
     setTextScale(8);
     if (readAnswer(answer, true) == terms[TermCount - 1]) {
         praiseAnswer(answer);
-        return;
+        return true;
     }
 
     setTextScale(4);
-    eraseText(state.unitX * 5, state.unitY * 9, Question);
-    pc::outtextxy(state.unitX * 5, state.unitY * 8, TryAgain);
+    eraseText(drawing.unitX * 5, drawing.unitY * 9, Question);
+    pc::outtextxy(drawing.unitX * 5, drawing.unitY * 8, TryAgain);
     beep(320, 40);
     setTextScale(8);
     pc::setcolor(0);
-    drawBoldText(state.unitX * 9, state.unitY * 6, 0, answer);
-    pc::setcolor(state.foregroundColour);
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 6, 0, answer);
+    pc::setcolor(drawing.foregroundColour);
     if (readAnswer(answer, false) == terms[TermCount - 1]) {
         // "Please try again." stays beside the "Yes!".
         praiseAnswer(answer);
-        return;
+        return true;
     }
 
     // The second wrong answer stays in the box; the explanation shows how the row grows.
     pc::setcolor(0);
     setTextScale(4);
-    pc::outtextxy(state.unitX * 5, state.unitY * 8, TryAgain);
-    pc::outtextxy(state.unitX * 5, state.unitY * 9, Question);
-    pc::setcolor(state.foregroundColour);
+    pc::outtextxy(drawing.unitX * 5, drawing.unitY * 8, TryAgain);
+    pc::outtextxy(drawing.unitX * 5, drawing.unitY * 9, Question);
+    pc::setcolor(drawing.foregroundColour);
     explainCountingSteps(step);
     pauseUnits(40);
     pressSpaceBar(3);
+    return false;
 }
 
 void drawYesSweep(int x, int y) {
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     // Ray j ends at (j x (unitX / 8) - unitX / 3 - unitX, -(j x (unitY / 3))) from (x, y).
     auto ray = [&](int j) {
         pc::moveto(x, y);
@@ -186,7 +191,7 @@ void drawYesSweep(int x, int y) {
     for (int i = 1; i <= 5; ++i) {
         pc::setcolor(0);
         ray(i);
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         setColourIfColourMode(BoxColour);
         ray(i + 1);
     }
@@ -194,13 +199,13 @@ void drawYesSweep(int x, int y) {
     setTextScale(8);
     drawBoldText(word(ux * 8 - ux / 8), word(uy * 4 + uy / 8), 0, "Yes!");
     for (int hertz = 320; hertz < 1800; hertz += 40) beep(hertz, 10);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 void explainCountingSteps(int step) {
-    state.unitX = word(state.maxX / 10);
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    drawing.unitX = word(drawing.maxX / 10);
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     setTextScale(5);
     for (int k = 0; k < 4; ++k) {
         pc::moveto(word(2 * ux + k * 2 * ux), word(uy * 7 + uy / 2));
@@ -233,8 +238,8 @@ void showCountByDemonstration(int step) {
     drawHeadingBanner(BannerColour);
     setGrid(12, 10);
     setTextScale(4);
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     for (int i = 0; i <= 10; ++i) {
         pc::outtextxy(word((i + 1) * ux), uy * 3, numberText(word(step * i + step)).s);
     }
@@ -260,38 +265,39 @@ void showCountByDemonstration(int step) {
     setTextScale(3);
     drawHundredChart();
     flashMultiples(step);
-    state.unitX = word(state.maxX / 9);
+    drawing.unitX = word(drawing.maxX / 9);
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     static const char* const ContinueLines[] = {"(Press", "space-bar", "to", "continue)"};
     writeLines(ContinueLines, 4, 6);
-    state.unitX = word(state.maxX / 2);
+    drawing.unitX = word(drawing.maxX / 2);
     pc::getch();  // any key continues
 }
 
 void drawHundredChart() {
     setGrid(14, 10);
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
     for (int i = 0; i <= 10; ++i) pc::line(ux * 3, word(i * uy), ux * 13, word(i * uy));
     for (int j = 0; j <= 10; ++j) pc::line(word((j + 3) * ux), 0, word((j + 3) * ux), uy * 10);
-    state.unitX = word(state.maxX / 2);
+    drawing.unitX = word(drawing.maxX / 2);
 
     // Each number right-aligned against its cell's right edge, high in the cell.
-    const int w = state.maxX / 14;
+    const int w = drawing.maxX / 14;
     setTextScale(4);
     pc::settextjustify(pc::RightText, pc::VCenterText);
     for (int r = 1; r <= 10; ++r) {
         for (int j = 1; j <= 10; ++j) {
-            pc::outtextxy(word((j + 3) * w), word(r * uy - state.maxY / 14), numberText(10 * (r - 1) + j).s);
+            pc::outtextxy(word((j + 3) * w), word(r * uy - drawing.maxY / 14),
+                          numberText(10 * (r - 1) + j).s);
         }
     }
 }
 
 void flashMultiples(int n) {
     setGrid(14, 10);
-    const int w = state.maxX / 14;
+    const int w = drawing.maxX / 14;
     // The walk goes from cell to cell as a child counts on the chart: a step of up to 10 moves along
     // the row and wraps to the next; a step of 11 to 20 goes down a row and along by the rest.
     if (n >= LowestStep && n <= 10) {
@@ -318,7 +324,7 @@ void flashMultiples(int n) {
             }
         }
     }
-    state.unitX = word(state.maxX / 2);
+    drawing.unitX = word(drawing.maxX / 2);
 }
 
 void runCountByExplorer() {
@@ -327,7 +333,7 @@ void runCountByExplorer() {
         if (pc::getch() == KeyEsc)
             break;
     }
-    state.unitX = word(state.maxX / 2);
+    drawing.unitX = word(drawing.maxX / 2);
 }
 
 void askCountByNumber() {
@@ -335,27 +341,27 @@ void askCountByNumber() {
     drawHundredChart();
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(3);
-    const int stripRight = state.maxX / 14 * 3 - 2;
-    clearBox(0, 0, stripRight, state.maxY);
-    state.unitX = word(state.maxX / 9);
+    const int stripRight = drawing.maxX / 14 * 3 - 2;
+    clearBox(0, 0, stripRight, drawing.maxY);
+    drawing.unitX = word(drawing.maxX / 9);
     static const char* const AskLines[] = {"Enter", "a number", "( 1 - 20 )", "you want", "to count by:"};
     writeLines(AskLines, 5, 4);
 
     setTextScale(5);
     char entry[ExplorerMaxLen + 2] = {};
-    readText(state.unitX, state.unitY * 2, 0, ExplorerMaxLen, entry);
+    readText(drawing.unitX, drawing.unitY * 2, 0, ExplorerMaxLen, entry);
     int value = entryValue(entry);
     while (value > HighestStep || value < LowestStep) {
         beep(380, 60);
-        readText(state.unitX, state.unitY * 2, 0, ExplorerMaxLen, entry);
+        readText(drawing.unitX, drawing.unitY * 2, 0, ExplorerMaxLen, entry);
         value = entryValue(entry);
     }
 
-    clearBox(0, 0, stripRight, state.maxY);
+    clearBox(0, 0, stripRight, drawing.maxY);
     writeCountingBy(entry);
     flashMultiples(value);
     setTextScale(3);
-    state.unitX = word(state.maxX / 9);
+    drawing.unitX = word(drawing.maxX / 9);
     static const char* const AgainLines[] = {"(Press Esc", "or use", "space-bar", "to count", "again.)"};
     writeLines(AgainLines, 5, 4);
 }

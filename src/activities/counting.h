@@ -7,6 +7,8 @@
 // colour foregroundColour.
 #pragma once
 
+#include "model/scoring.h"
+
 // The step of each Counting level, levels 1 to 5.
 constexpr int CountingLevelCount = 5;
 extern const int CountingSteps[CountingLevelCount];
@@ -15,16 +17,20 @@ extern const int CountingSteps[CountingLevelCount];
 // as 2 before the set; a level of 0 only a damaged record has) counts as the nearest level of the table.
 int countingStepForLevel(int level);
 
-// The whole activity at the signed-in student's Counting level: the problem set, its scoring, the
-// demonstration when the set was not passed, and the explorer until Esc. Leaves unitX = maxX / 2,
-// unitY = maxY / 10 and the explorer's last screen for the caller to clear.
-void runCountingActivity();
+// The problem set at the signed-in student's Counting level: problemsPerSet problems whose rows start at
+// 1, 3, 5 and 7 times the level's step. Returns the set for the caller to score into the Counting category.
+SetOutcome runCountingSet();
+
+// What follows the scored set: the demonstration at the Counting level when the set did not raise it,
+// then the explorer until Esc. Leaves unitX = maxX / 2, unitY = maxY / 10 and the explorer's last
+// screen for the caller to clear.
+void runCountingAfterSet(bool levelRaised);
 
 // One problem on a cleared screen (grid maxX / 10 by maxY / 10): the terms start, start + step, ...
 // appear one at a time, the fifth is asked for in a green box; two tries, then the worked explanation
-// and "Press space-bar". Adds 1 to setCorrect for a right answer on either try. Leaves the line thick,
+// and "Press space-bar". Returns whether the answer was right on either try. Leaves the line thick,
 // the grid maxX / 10 by maxY / 10.
-void askWhatComesNext(int start, int step);
+bool askWhatComesNext(int start, int step);
 
 // Over the last problem's screen: the first eleven multiples of step lit one after another, then (for
 // a step other than 1) the multiples on a hundred chart; waits for a key after each picture. Leaves

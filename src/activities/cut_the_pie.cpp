@@ -6,6 +6,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -43,7 +44,7 @@ void cutPie(Pie pie, int slices, int previousSlices) {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawPie(pie.x, pie.y, PieRadius, 1, slices);
 
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     setTextScale(6);
     char denominator[4];
     if (previousSlices != 0) {
@@ -51,11 +52,11 @@ void cutPie(Pie pie, int slices, int previousSlices) {
         pc::setcolor(0);
         drawFractionLabel(LabelColumn, LabelRow, "1", denominator);
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     std::snprintf(denominator, sizeof denominator, "%d", slices);
     drawFractionLabel(LabelColumn, LabelRow, "1", denominator);
     setTextScale(4);
-    pc::outtextxy(state.maxX / 4, state.maxY / 12 * 9, "of the pie.");
+    pc::outtextxy(drawing.maxX / 4, drawing.maxY / 12 * 9, "of the pie.");
 
     beep(880, 40);
     pauseUnits(1);
@@ -65,29 +66,29 @@ void cutPie(Pie pie, int slices, int previousSlices) {
 }  // namespace
 
 void runCutThePie() {
-    const Pie pie{state.maxX / 3 * 2, state.maxY / 2};
+    const Pie pie{drawing.maxX / 3 * 2, drawing.maxY / 2};
     pc::clearviewport();
     drawHeadingBanner(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(7);
-    drawBoldText(state.maxX / 3 * 2, state.maxY / 12, 0, "Cut the Pie");
+    drawBoldText(drawing.maxX / 3 * 2, drawing.maxY / 12, 0, "Cut the Pie");
     setTextScale(4);
-    pc::outtextxy(state.maxX / 4, state.maxY / 12 * 3, "How many pieces?");
+    pc::outtextxy(drawing.maxX / 4, drawing.maxY / 12 * 3, "How many pieces?");
     setTextScale(3);
-    pc::outtextxy(state.maxX / 4, state.maxY / 3 + state.maxY / 50, "( 2 - 9 )");
-    pc::outtextxy(state.maxX / 2, state.maxY / 12 * 11, "Press 2-9 for more, or Esc to exit.");
+    pc::outtextxy(drawing.maxX / 4, drawing.maxY / 3 + drawing.maxY / 50, "( 2 - 9 )");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 12 * 11, "Press 2-9 for more, or Esc to exit.");
 
     clearPieSquare(pie);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     setColourIfColourMode(60);
     pc::circle(pie.x, pie.y, PieRadius);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     setTextScale(5);
     blinkQuestionMark(pie.x, pie.y);
 
     // The label sits on a grid of twentieths across.
-    state.unitX = word(state.maxX / 20);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 20);
+    drawing.unitY = word(drawing.maxY / 12);
     int previousSlices = 0;
     for (;;) {
         const int key = pc::getch();
@@ -101,6 +102,6 @@ void runCutThePie() {
         cutPie(pie, slices, previousSlices);
         previousSlices = slices;
     }
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
 }

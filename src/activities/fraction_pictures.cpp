@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -23,13 +24,13 @@ constexpr int CaptionScale = 4;
 
 // The cutting screens are laid out in thirtieths across and twenty-fourths down.
 void useFractionGrid() {
-    state.unitX = word(state.maxX / 30);
-    state.unitY = word(state.maxY / 24);
+    drawing.unitX = word(drawing.maxX / 30);
+    drawing.unitY = word(drawing.maxY / 24);
 }
 
 void useStandardGrid() {
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
 }
 
 // A dashed cutting line grows one step at a time: each step's pieces are drawn in the colour in
@@ -41,7 +42,7 @@ struct Dashes {
 };
 
 Dashes startDashes(int tickMs) {
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     return Dashes{tickMs, true};
 }
 
@@ -49,7 +50,7 @@ void endDashStep(Dashes& dashes) {
     pauseUnits(2);
     dashes.showing = !dashes.showing;
     if (dashes.showing) {
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         beep(880, dashes.tickMs);
     } else {
         pc::setcolor(0);
@@ -62,8 +63,8 @@ void drawPiece(int x, int y, int dx, int dy) {
 
 void captionAndLabels(const char* caption, int captionRow, int leftColumn, int rightColumn, int labelRow,
                       const char* denominator, double pauseAfterUnits) {
-    pc::setcolor(state.foregroundColour);
-    pc::outtextxy(state.maxX / 2, word(state.unitY * captionRow), caption);
+    pc::setcolor(drawing.foregroundColour);
+    pc::outtextxy(drawing.maxX / 2, word(drawing.unitY * captionRow), caption);
     pauseUnits(30);
     drawFractionLabel(leftColumn, labelRow, "1", denominator);
     drawFractionLabel(rightColumn, labelRow, "1", denominator);
@@ -74,25 +75,25 @@ void captionAndLabels(const char* caption, int captionRow, int leftColumn, int r
 
 void showWholeToEighths() {
     useFractionGrid();
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     const int circleX = word(ux * 24);
     const int radius = word(2 * ux);
 
     // One whole. The circle's top and bottom as the kernel draws it (taller or flatter with the
     // pixels' shape) come from an invisible half arc.
     pc::setcolor(0);
-    pc::arc(circleX, state.maxY / 4, 90, 270, radius);
+    pc::arc(circleX, drawing.maxY / 4, 90, 270, radius);
     pc::ArcCoords ends;
     pc::getarccoords(&ends);
     const int top = ends.ystart;
     const int bottom = ends.yend;
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     setColourIfColourMode(58);
-    pc::circle(circleX, state.maxY / 4, radius);
+    pc::circle(circleX, drawing.maxY / 4, radius);
     pc::rectangle(ux * 5, uy * 4, ux * 9, uy * 8);
     setTextScale(CaptionScale);
     captionAndLabels("one whole", 6, 2, 28, 6, "1", 30);
@@ -173,8 +174,8 @@ void showWholeToEighths() {
 
 void showHalvesAndQuarters() {
     useFractionGrid();
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     const int circleX = word(ux * 8);
     const int circleY = word(uy * 14);
     const int liftedY = word(uy * 14 - uy / 2);
@@ -186,7 +187,7 @@ void showHalvesAndQuarters() {
     setColourIfColourMode(61);
     pc::circle(circleX, circleY, radius);
     pc::rectangle(ux * 20, uy * 10, ux * 28, uy * 18);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     setTextScale(CaptionScale);
     const int wordXs[2] = {circleX, word(ux * 24)};
     auto drawWholeWords = [&]() {
@@ -199,7 +200,7 @@ void showHalvesAndQuarters() {
     pauseUnits(30);
     pc::setcolor(0);
     drawWholeWords();
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 
     // Halved through the middle, and the top halves lifted.
     setColourIfColourMode(61);
@@ -212,7 +213,7 @@ void showHalvesAndQuarters() {
     setColourIfColourMode(61);
     pc::pieslice(circleX, liftedY, 0, 180, radius);
     pc::rectangle(ux * 20, uy * 10, ux * 28, liftedY);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 
     const int halfLabels[4][2] = {
         {circleX, uy * 6}, {circleX, uy * 21}, {ux * 24, uy * 7}, {ux * 24, uy * 20}};
@@ -226,12 +227,12 @@ void showHalvesAndQuarters() {
     // square's two left quarters.
     pc::pieslice(circleX, liftedY, 0, 90, radius);
     pc::setfillstyle(pc::EmptyFill, 0);
-    const int lowerRightXs[3] = {circleX, word(circleX - state.maxX / 200), word(circleX + 2)};
+    const int lowerRightXs[3] = {circleX, word(circleX - drawing.maxX / 200), word(circleX + 2)};
     for (int x : lowerRightXs) pc::pieslice(x, circleY, 270, 360, radius);
     pc::rectangle(ux * 20, uy * 10, ux * 24, liftedY);
     pc::rectangle(ux * 20, circleY, ux * 24, uy * 18);
 
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     const int quarterLabels[8][2] = {
         {ux * 3, uy * 9},
         {ux * 3, uy * 18},
@@ -256,7 +257,7 @@ void showHalvesAndQuarters() {
     pc::rectangle(ux * 24, uy * 10, ux * 28, liftedY);
     pc::rectangle(ux * 24, circleY, ux * 28, uy * 18);
 
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pauseUnits(30);
     useStandardGrid();
     pressSpaceBar(3);
@@ -268,12 +269,12 @@ void showPieFraction(int shaded, int slices, const char* title, const char* nume
     drawHeadingBanner(BannerColour);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     setColourIfColourMode(60);
-    drawPie(state.maxX / 3, state.maxY / 2, 100, shaded, slices);
-    pc::setcolor(state.foregroundColour);
+    drawPie(drawing.maxX / 3, drawing.maxY / 2, 100, shaded, slices);
+    pc::setcolor(drawing.foregroundColour);
 
     useStandardGrid();
     setTextScale(CaptionScale);
-    pc::outtextxy(state.maxX / 10 * 6, state.maxY / 5, title);
+    pc::outtextxy(drawing.maxX / 10 * 6, drawing.maxY / 5, title);
     setTextScale(7);
     drawFractionLabel(6, 6, numerator, denominator);
     pressSpaceBar(3);

@@ -2,6 +2,7 @@
 
 #include "model/program_state.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -30,15 +31,15 @@ void drawPie(int cx, int cy, int radius, int shaded, int slices) {
     }
     pc::setfillstyle(pc::EmptyFill, 0);
     drawSlices(cx, cy, radius, slices, slices);
-    pc::setfillstyle(pc::InterleaveFill, state.foregroundColour);
+    pc::setfillstyle(pc::InterleaveFill, drawing.foregroundColour);
     drawSlices(cx, cy, radius, shaded, slices);
 }
 
 void drawFractionLabel(int column, int row, const char* numerator, const char* denominator) {
     int width = pc::textwidth(denominator);
     int height = pc::textheight(denominator);
-    int x = column * state.unitX;
-    int y = row * state.unitY;
+    int x = column * drawing.unitX;
+    int y = row * drawing.unitY;
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     pc::line(x, y, x + 2 * width, y);
     pc::settextjustify(pc::CenterText, pc::VCenterText);

@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
@@ -40,11 +41,11 @@ void praiseBurst(int x, int y, int scale, int repeats) {
         std::strcat(text, " ");
     }
 
-    const int step = word(word(state.maxX - x) / BurstSteps);
+    const int step = word(word(drawing.maxX - x) / BurstSteps);
     setTextScale(scale);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     int burstColour = 0;
-    if (state.colourMode == 1) {
+    if (drawing.colourMode == 1) {
         burstColour = 57 + pc::rand() % 6;
         pc::setcolor(burstColour);
     }
@@ -56,8 +57,8 @@ void praiseBurst(int x, int y, int scale, int repeats) {
         beep(FirstToneHz + ToneStepHz * i, ToneMs);
         pc::setcolor(0);
         pc::outtextxy(at, y, text);
-        pc::setcolor(state.colourMode == 1 ? burstColour : state.foregroundColour);
+        pc::setcolor(drawing.colourMode == 1 ? burstColour : drawing.foregroundColour);
     }
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }

@@ -6,6 +6,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -21,8 +22,8 @@ constexpr int NumberTextBytes = 8;
 constexpr int MessageBytes = 40;
 constexpr int CountersPerRow = 5;
 
-const char* operationSign(int operation) {
-    return operation == 2 ? "-" : operation == 3 ? "x" : "+";
+const char* operationSign(Operation operation) {
+    return operation == Operation::Subtraction ? "-" : operation == Operation::Multiplication ? "x" : "+";
 }
 
 // The praise grows with the right answers already praised in the set.
@@ -56,18 +57,17 @@ void praiseTonesOrStreak() {
 
 // The inside of the box, sized from the entry point's y itself.
 void clearAnswerBox(int x, int y) {
-    clearBox(x - state.maxX / 48, y - y / 10, x + state.maxX / 48, y + y / 6);
+    clearBox(x - drawing.maxX / 48, y - y / 10, x + drawing.maxX / 48, y + y / 6);
 }
 
 void praiseFirstTry(int x, int y, const char* answerText) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawBoldText(x, y, 0, answerText);
-    state.setCorrect = word(state.setCorrect + 1);
     char message[MessageBytes] = {};
     praiseMessage(message);
     setTextScale(5);
-    const int messageX = state.maxX / 2;
-    const int messageY = state.maxY / 6 * 5;
+    const int messageX = drawing.maxX / 2;
+    const int messageY = drawing.maxY / 6 * 5;
     pc::outtextxy(messageX, messageY, message);
     praiseTonesOrStreak();
     pauseUnits(20);
@@ -78,8 +78,8 @@ void praiseFirstTry(int x, int y, const char* answerText) {
         setColourIfColourMode(58 + pc::rand() % 6);
         char name[NameFieldBytes + 1] = {};
         copyField(name, sizeof name, state.studentFirst, NameFieldBytes);
-        floatTextAway(state.maxX / 2 + state.maxX / 5, messageY, name);
-        pc::setcolor(state.foregroundColour);
+        floatTextAway(drawing.maxX / 2 + drawing.maxX / 5, messageY, name);
+        pc::setcolor(drawing.foregroundColour);
     }
     setTextScale(8);
     state.praiseStep = word(state.praiseStep + 1);
@@ -88,27 +88,26 @@ void praiseFirstTry(int x, int y, const char* answerText) {
 void praiseSecondTry(int x, int y, const char* answerText) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawBoldText(x, y, 0, answerText);
-    state.setCorrect = word(state.setCorrect + 1);
     char message[MessageBytes] = {};
     praiseMessage(message);
     setTextScale(5);
-    const int messageX = state.maxX / 2;
-    const int messageY = state.maxY / 4 * 3;
+    const int messageX = drawing.maxX / 2;
+    const int messageY = drawing.maxY / 4 * 3;
     pc::outtextxy(messageX, messageY, message);
     praiseTonesOrStreak();
     state.praiseStep = word(state.praiseStep + 1);
     pauseUnits(20);
     eraseText(messageX, messageY, message);
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // One number's counters: bars growing rightwards from (x, y), a new row under the first every five.
 void drawCounterGroup(int count, int x, int y, int colour) {
-    const int u = state.unitX;
-    const int v = state.unitY;
-    const int rowStep = state.maxX / 70 * 2;  // the horizontal unit sets the row step
-    pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? colour : state.foregroundColour);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
+    const int rowStep = drawing.maxX / 70 * 2;  // the horizontal unit sets the row step
+    pc::setfillstyle(pc::SolidFill, drawing.colourMode == 1 ? colour : drawing.foregroundColour);
     int barX = x;
     int barY = y;
     for (int n = 0; n < count; ++n) {
@@ -123,25 +122,24 @@ void drawCounterGroup(int count, int x, int y, int colour) {
 
 }  // namespace
 
-void runSentenceProblem(int position, int operation, int level) {
+bool runSentenceProblem(HiddenNumber hiddenNumber, Operation operation, int level) {
     pc::cleardevice();
     drawHeadingBanner(58);
     pc::srand(static_cast<unsigned>(pc::time()));
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(4);
-    state.unitX = word(state.maxX / 12);
-    state.unitY = word(state.maxY / 10);
-    const int u = state.unitX;
-    const int v = state.unitY;
-    pc::outtextxy(state.maxX / 2, state.maxY / 8, "Fill in the box...");
+    drawing.unitX = word(drawing.maxX / 12);
+    drawing.unitY = word(drawing.maxY / 10);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 8, "Fill in the box...");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, true);
 
     const int lineY = 5 * v;
     drawBoldText(4 * u + u / 5, lineY, 0, operationSign(operation));
     drawBoldText(8 * u + u / 5, lineY, 0, "=");
-    // A position outside 1 to 3 hides the result.
-    const int hidden = position == 1 ? 0 : position == 2 ? 1 : 2;
+    const int hidden = static_cast<int>(hiddenNumber);
     const int boxLefts[3] = {u + u / 3, 5 * u + u / 2, 9 * u + u / 4};
     const int boxRights[3] = {3 * u - u / 6, 7 * u - u / 5, 11 * u - u / 4};
     pc::rectangle(boxLefts[hidden], 4 * v + v / 3, boxRights[hidden], 6 * v + v / 4);
@@ -156,20 +154,20 @@ void runSentenceProblem(int position, int operation, int level) {
         drawBoldText(numberXs[i], lineY, 0, text);
     }
     blinkQuestionMark(markXs[hidden], lineY);
-    checkSentenceAnswer(values[hidden], operands.first, operands.second, operands.result, numberXs[hidden],
-                        lineY);
+    return checkSentenceAnswer(values[hidden], operands.first, operands.second, operands.result,
+                               numberXs[hidden], lineY);
 }
 
-void checkSentenceAnswer(int answer, int first, int second, int result, int x, int y) {
+bool checkSentenceAnswer(int answer, int first, int second, int result, int x, int y) {
     char answerText[AnswerBytes] = {};
     readDigits(x, y, 0, AnswerMaxLen, answerText);
     if (entryValue(answerText) == answer) {
         praiseFirstTry(x, y, answerText);
-        return;
+        return true;
     }
     clearAnswerBox(x, y);
-    const int messageX = state.maxX / 2;
-    const int messageY = state.maxY / 5 * 4;
+    const int messageX = drawing.maxX / 2;
+    const int messageY = drawing.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
     beep(230, 40);
@@ -180,12 +178,12 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     setTextScale(4);
     eraseText(messageX, messageY, "Please try again.");
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     readDigits(x, y, 0, AnswerMaxLen, answerText);
     pauseUnits(10);
     if (entryValue(answerText) == answer) {
         praiseSecondTry(x, y, answerText);
-        return;
+        return true;
     }
     beep(187, 40);
     clearAnswerBox(x, y);
@@ -195,13 +193,14 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     drawBoldText(x, y, 0, correctText);
     pauseUnits(20);
     drawCounterGroups(first, second, result);
+    return false;
 }
 
 void drawCounterGroups(int first, int second, int result) {
-    state.unitX = word(state.maxX / 70);
-    state.unitY = word(state.maxY / 34);
-    const int u = state.unitX;
-    const int v = state.unitY;
+    drawing.unitX = word(drawing.maxX / 70);
+    drawing.unitY = word(drawing.maxY / 34);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
     drawCounterGroup(first, 8 * u, 22 * v, 57);
     drawCounterGroup(second, 32 * u, 22 * v, 59);
     drawCounterGroup(result, 54 * u, 22 * v, 59);

@@ -4,6 +4,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
@@ -78,7 +79,7 @@ void soundWrong() {
 void showRightChoice(int choice, int xa, int y, int s) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(3);
-    eraseText(state.maxX / 2, state.maxY / 10 * 8, Prompt);
+    eraseText(drawing.maxX / 2, drawing.maxY / 10 * 8, Prompt);
     beep(880, 40);
     pauseUnits(1);
     beep(1040, 40);
@@ -106,7 +107,7 @@ void drawPatternShape(int shape, int x, int y, int s, bool dotted) {
             }
             // Arcs take no line style: the dots are dashes with gaps drawn in the background colour.
             for (int k = 0; k <= 23; ++k) {
-                pc::setcolor(state.foregroundColour);
+                pc::setcolor(drawing.foregroundColour);
                 pc::arc(cx, cy, 15 * k, 15 * k + 5, radius);
                 pc::setcolor(0);
                 pc::arc(cx, cy, 15 * k + 5, 15 * k + 10, radius);
@@ -134,7 +135,7 @@ void drawPatternShape(int shape, int x, int y, int s, bool dotted) {
         default:
             break;
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 void runShapePatternProblem(int level) {
@@ -154,13 +155,13 @@ void runShapePatternProblem(int level) {
     drawHeadingBanner(BannerColour);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(4);
-    pc::outtextxy(state.maxX / 2, state.maxY / 5, "Which shape comes next?");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 5, "Which shape comes next?");
 
     const PatternRow& row =
         level >= 2 && level <= 5 ? HigherLevels[level - 2] : FirstLevelVariants[pc::rand() % 2];
     const int m = row.shown;
-    const int s = state.maxX / row.sizeDivisor;
-    const int y = state.maxY / 10 * 6;
+    const int s = drawing.maxX / row.sizeDivisor;
+    const int y = drawing.maxY / 10 * 6;
     for (int k = 0; k < m; ++k) {
         pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
         drawPatternShape(shapes[row.entries[k]], slotX(k, s), y, s, false);
@@ -172,15 +173,15 @@ void runShapePatternProblem(int level) {
 
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::outtextxy(state.maxX / 2, state.maxY / 10 * 8, Prompt);
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 8, Prompt);
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::BottomText);
 
     blinkAtSlot(xa, y, s);
     if (chooseShape(offered, xa, y, s, s / 6) == answer) {
         showRightChoice(answer, xa, y, s);
-        praiseBurst(state.maxX / 3, state.maxY / 10 * 9, 5, 1);
-        pc::setcolor(state.foregroundColour);
+        praiseBurst(drawing.maxX / 3, drawing.maxY / 10 * 9, 5, 1);
+        pc::setcolor(drawing.foregroundColour);
         pressSpaceBar(3);
         return;
     }
@@ -188,13 +189,13 @@ void runShapePatternProblem(int level) {
     soundWrong();
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::BottomText);
-    pc::outtextxy(state.maxX / 2, state.maxY / 20 * 19, TryAgain);
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 20 * 19, TryAgain);
     blinkAtSlot(xa, y, s);
-    eraseText(state.maxX / 2, state.maxY / 20 * 19, TryAgain);
+    eraseText(drawing.maxX / 2, drawing.maxY / 20 * 19, TryAgain);
     if (chooseShape(offered, xa, y, s, s / 10) == answer) {
         showRightChoice(answer, xa, y, s);
-        pc::outtextxy(state.maxX / 2, state.maxY / 12 * 9, "Yes!");
-        pc::setcolor(state.foregroundColour);
+        pc::outtextxy(drawing.maxX / 2, drawing.maxY / 12 * 9, "Yes!");
+        pc::setcolor(drawing.foregroundColour);
         pauseUnits(30);
         pressSpaceBar(3);
         return;

@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -22,8 +23,8 @@ constexpr int MessageBytes = 40;
 constexpr int ArpeggioPraiseNotes = 8;
 constexpr int CountersPerRow = 10;
 
-const char* operationSign(int operation) {
-    return operation == 2 ? "-" : operation == 3 ? "x" : "+";
+const char* operationSign(Operation operation) {
+    return operation == Operation::Subtraction ? "-" : operation == Operation::Multiplication ? "x" : "+";
 }
 
 int clampLevel(int level, int highest) {
@@ -36,7 +37,7 @@ void buildGoMessage(char (&message)[MessageBytes]) {
 }
 
 void slideAtPraiseHeight(const char* text) {
-    slideTextRight(state.maxX / 2, state.maxY / 12 * 11, state.maxX, text);
+    slideTextRight(drawing.maxX / 2, drawing.maxY / 12 * 11, drawing.maxX, text);
 }
 
 void praiseTones() {
@@ -59,7 +60,6 @@ void praiseFirstTry(int x, int y, const char* answerText) {
     redrawAnswer(x, y, answerText);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(5);
-    state.setCorrect = word(state.setCorrect + 1);
     char message[MessageBytes] = {};
     switch (state.praiseStep) {
         case 0:
@@ -68,7 +68,7 @@ void praiseFirstTry(int x, int y, const char* answerText) {
             break;
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
-            pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Yes! Yes!");
+            pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Yes! Yes!");
             break;
         case 2:
             setColourIfColourMode(57 + pc::rand() % 6);
@@ -78,18 +78,18 @@ void praiseFirstTry(int x, int y, const char* answerText) {
             buildGoMessage(message);
             break;
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     if (state.praiseStep < 3) {
         praiseTones();
         pauseUnits(30);
     } else {
         setTextScale(5);
         setColourIfColourMode(58 + pc::rand() % 6);
-        slideTextRight(state.maxX / 2, state.maxY / 10 * 9, state.maxX, message);
+        slideTextRight(drawing.maxX / 2, drawing.maxY / 10 * 9, drawing.maxX, message);
         setTextScale(7);
-        drawBoldText(state.maxX / 4, state.maxY / 2, 0, "Yes!");
+        drawBoldText(drawing.maxX / 4, drawing.maxY / 2, 0, "Yes!");
         playArpeggioPraise();
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
     }
     state.praiseStep = word(state.praiseStep + 1);
     setTextScale(8);
@@ -100,7 +100,6 @@ void praiseSecondTry(int x, int y, const char* answerText) {
     drawBoldText(x, y, 0, answerText);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(5);
-    state.setCorrect = word(state.setCorrect + 1);
     switch (state.praiseStep) {
         case 0:
             setColourIfColourMode(57 + pc::rand() % 6);
@@ -108,7 +107,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
             break;
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
-            pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Yes! Yes!");
+            pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Yes! Yes!");
             break;
         case 2:
             // The second try's third praise slides "Yes! Yes!" again, not "Go! Go!".
@@ -120,11 +119,11 @@ void praiseSecondTry(int x, int y, const char* answerText) {
             buildGoMessage(message);
             setTextScale(5);
             setColourIfColourMode(58 + pc::rand() % 6);
-            pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, message);
+            pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, message);
             break;
         }
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     if (state.praiseStep < 3) {
         praiseTones();
     } else {
@@ -133,14 +132,14 @@ void praiseSecondTry(int x, int y, const char* answerText) {
     state.praiseStep = word(state.praiseStep + 1);
     pauseUnits(30);
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // One number's counters: bars growing leftwards from (x, y), a new row under the first every ten.
 void drawCounterRow(int count, int x, int y) {
-    const int u = state.unitX;
-    const int v = state.unitY;
-    const int rowStep = state.maxX / 70 * 2;  // the horizontal unit sets the row step
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
+    const int rowStep = drawing.maxX / 70 * 2;  // the horizontal unit sets the row step
     int barX = x;
     int barY = y;
     for (int n = 0; n < count; ++n) {
@@ -155,9 +154,9 @@ void drawCounterRow(int count, int x, int y) {
 
 }  // namespace
 
-Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
+Operands generateOperands(Operation operation, int level, bool firstLevelNarrow) {
     Operands operands;
-    if (operation == 3) {
+    if (operation == Operation::Multiplication) {
         const int coin = pc::rand() % 2;
         int small = 0;
         int factor = 0;
@@ -198,7 +197,7 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
             part = pc::rand() % (total - 1) + 1;
             break;
     }
-    if (operation == 2) {
+    if (operation == Operation::Subtraction) {
         operands = {total, part, total - part};
     } else {
         operands = {part, total - part, total};
@@ -206,17 +205,17 @@ Operands generateOperands(int operation, int level, bool firstLevelNarrow) {
     return operands;
 }
 
-void runStackedProblem(int position, int operation, int level) {
+bool runStackedProblem(HiddenNumber hiddenNumber, Operation operation, int level) {
     pc::cleardevice();
     pc::srand(static_cast<unsigned>(pc::time()));
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawHeadingBanner(58);
     setTextScale(4);
-    state.unitX = word(state.maxX / 12);
-    state.unitY = word(state.maxY / 12);
-    const int u = state.unitX;
-    const int v = state.unitY;
-    pc::outtextxy(state.maxX / 2, state.maxY / 9, "Fill in the box...");
+    drawing.unitX = word(drawing.maxX / 12);
+    drawing.unitY = word(drawing.maxY / 12);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 9, "Fill in the box...");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, false);
 
@@ -226,8 +225,7 @@ void runStackedProblem(int position, int operation, int level) {
     pc::moveto(8 * u - u / 8, 8 * v - v / 4);
     pc::lineto(10 * u, 8 * v - v / 4);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    // A position outside 1 to 3 hides the result.
-    const int hidden = position == 1 ? 0 : position == 2 ? 1 : 2;
+    const int hidden = static_cast<int>(hiddenNumber);
     const int boxTops[3] = {2 * v, 5 * v, 8 * v};
     const int boxBottoms[3] = {4 * v + v / 2, 7 * v + v / 2, 10 * v + v / 2};
     pc::rectangle(8 * u + u / 5, boxTops[hidden], 10 * u - u / 4, boxBottoms[hidden]);
@@ -243,21 +241,22 @@ void runStackedProblem(int position, int operation, int level) {
         drawBoldText(numbersX, rows[i], 0, text);
     }
     blinkQuestionMarkRight(numbersX, rows[hidden]);
-    checkStackedAnswer(values[hidden], operands.first, operands.second, operands.result, numbersX,
-                       rows[hidden]);
+    const bool right = checkStackedAnswer(values[hidden], operands.first, operands.second, operands.result,
+                                          numbersX, rows[hidden]);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
+    return right;
 }
 
-void checkStackedAnswer(int answer, int first, int second, int result, int x, int y) {
+bool checkStackedAnswer(int answer, int first, int second, int result, int x, int y) {
     char answerText[AnswerBytes] = {};
     readTextRight(x, y, 0, AnswerMaxLen, answerText);
     pc::settextjustify(pc::RightText, pc::VCenterText);
     if (entryValue(answerText) == answer) {
         praiseFirstTry(x, y, answerText);
-        return;
+        return true;
     }
-    const int messageX = state.maxX / 10 * 6;
-    const int messageY = state.maxY / 5 * 4;
+    const int messageX = drawing.maxX / 10 * 6;
+    const int messageY = drawing.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
     beep(230, 40);
@@ -270,12 +269,12 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     pc::setcolor(0);
     pc::outtextxy(messageX, messageY, "Please try again.");
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     readTextRight(x, y, 0, AnswerMaxLen, answerText);
     pauseUnits(10);
     if (entryValue(answerText) == answer) {
         praiseSecondTry(x, y, answerText);
-        return;
+        return true;
     }
     beep(187, 40);
     char correctText[NumberTextBytes] = {};
@@ -284,17 +283,18 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     drawBoldText(x, y, 0, correctText);
     pauseUnits(20);
     drawCounterRows(first, second, result);
+    return false;
 }
 
 void drawCounterRows(int first, int second, int result) {
-    state.unitX = word(state.maxX / 70);
-    state.unitY = word(state.maxY / 34);
-    const int u = state.unitX;
-    const int v = state.unitY;
+    drawing.unitX = word(drawing.maxX / 70);
+    drawing.unitY = word(drawing.maxY / 34);
+    const int u = drawing.unitX;
+    const int v = drawing.unitY;
     const int counts[3] = {first, second, result};
     const int tops[3] = {7 * v, 15 * v, 24 * v};
     for (int i = 0; i < 3; ++i) {
-        pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? 59 : state.foregroundColour);
+        pc::setfillstyle(pc::SolidFill, drawing.colourMode == 1 ? 59 : drawing.foregroundColour);
         drawCounterRow(counts[i], 39 * u, tops[i]);
     }
     pressSpaceBar(3);

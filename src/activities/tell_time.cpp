@@ -7,11 +7,12 @@
 #include "activities/clock_face.h"
 #include "activities/praise_burst.h"
 #include "model/program_state.h"
+#include "model/scoring.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
-#include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
 
 const int TellTimeHours[13] = {3, 5, 1, 4, 6, 2, 3, 5, 6, 12, 8, 10, 7};
@@ -49,13 +50,13 @@ struct TellTimeScreen {
 };
 
 TellTimeScreen layOutScreen() {
-    state.unitX = word(state.maxX / 12);
-    state.unitY = word(state.maxY / 12);
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    drawing.unitX = word(drawing.maxX / 12);
+    drawing.unitY = word(drawing.maxY / 12);
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     TellTimeScreen screen;
-    screen.dialX = state.maxX / 4;
-    screen.dialY = state.maxY / 2;
+    screen.dialX = drawing.maxX / 4;
+    screen.dialY = drawing.maxY / 2;
     screen.hourX = word(ux * 8 + ux / 6);
     screen.minutesX = word(ux * 10 - ux / 4);
     screen.entryY = word(uy * 5);
@@ -65,8 +66,8 @@ TellTimeScreen layOutScreen() {
 // The hour box and the minutes box, in the line style in force (thick). The entries' echo and erase
 // cut into them, so they are drawn again after each entry.
 void drawAnswerBoxes() {
-    const int ux = state.unitX;
-    const int uy = state.unitY;
+    const int ux = drawing.unitX;
+    const int uy = drawing.unitY;
     pc::rectangle(ux * 7 + ux / 2, uy * 4, ux * 9 - ux / 4, uy * 6 + uy / 4);
     pc::rectangle(ux * 9 + ux / 8, uy * 4, ux * 10 + ux / 2 - ux / 8, uy * 6 + uy / 4);
 }
@@ -85,10 +86,6 @@ void wrongTry() {
     beep(187, 40);
 }
 
-void countRightTime() {
-    state.setCorrect = word(state.setCorrect + 1);
-}
-
 // The minutes as the answer shows them: "00" for o'clock.
 void formatMinutes(int quarter, char (&text)[4]) {
     if (quarter == 0) {
@@ -104,7 +101,7 @@ void showCorrectTime(const TellTimeScreen& screen, const char* entry, int hour, 
     setTextScale(WordsScale);
     char words[TimeWordsBytes];
     formatTimeWords(hour, quarter, words);
-    drawBoldText(state.unitX * 9, state.unitY * 8, 0, words);
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 8, 0, words);
 }
 
 // A time told right at the first try of both parts: a burst of praise, the smile over the dial and
@@ -112,17 +109,17 @@ void showCorrectTime(const TellTimeScreen& screen, const char* entry, int hour, 
 void rewardFirstTry(const TellTimeScreen& screen) {
     setColourIfColourMode(57 + pc::rand() % 6);
     const int repeats = 1 + pc::rand() % 3;
-    praiseBurst(state.unitX * 6, state.unitY * 11, WordsScale, repeats);
+    praiseBurst(drawing.unitX * 6, drawing.unitY * 11, WordsScale, repeats);
     drawClockSmile(screen.dialX, screen.dialY, DialRadius);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     playTune(FanfareTune.frequencies, FanfareTune.durations, FanfareNotes);
     pauseUnits(20);
 }
 
 void yesEnding(int colour) {
     setColourIfColourMode(colour);
-    drawBoldText(state.unitX * 9, state.unitY * 11, 0, "Yes!");
-    pc::setcolor(state.foregroundColour);
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 11, 0, "Yes!");
+    pc::setcolor(drawing.foregroundColour);
     beep(1280, 40);
     pauseUnits(20);
 }
@@ -132,7 +129,7 @@ void showMinutesAnswer(const TellTimeScreen& screen, const char* entry, int quar
     wrongTry();
     pc::setcolor(0);
     drawBoldText(screen.minutesX, screen.entryY, 0, entry);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     char answer[4];
     formatMinutes(quarter, answer);
     drawBoldText(screen.minutesX, screen.entryY, 0, answer);
@@ -144,7 +141,7 @@ void showTimeAnswer(const TellTimeScreen& screen, const char* entry, int hour, i
     wrongTry();
     pc::setcolor(0);
     drawBoldText(screen.hourX, screen.entryY, 0, entry);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     char hourText[8];
     std::snprintf(hourText, sizeof hourText, "%d", hour);
     drawBoldText(screen.hourX, screen.entryY, 0, hourText);
@@ -156,32 +153,31 @@ void showTimeAnswer(const TellTimeScreen& screen, const char* entry, int hour, i
 
 // After the hour right at the first try: minutes must be typed in two characters; the boxes are
 // drawn again after each try.
-void askMinutesAfterFirstHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
+bool askMinutesAfterFirstHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
     const int minutes = 15 * quarter;
     drawBoldText(screen.hourX, screen.entryY, 0, entry);
     beep(880, 40);
     enterAt(screen.minutesX, screen.entryY, entry);
     drawAnswerBoxes();
     if (minutesRight(entry, minutes, 2)) {
-        countRightTime();
         showCorrectTime(screen, entry, hour, quarter);
         rewardFirstTry(screen);
-        return;
+        return true;
     }
     wrongTry();
     enterAt(screen.minutesX, screen.entryY, entry);
     drawAnswerBoxes();
     if (minutesRight(entry, minutes, 2)) {
-        countRightTime();
         showCorrectTime(screen, entry, hour, quarter);
         yesEnding(57 + pc::rand() % 6);
-        return;
+        return true;
     }
     showMinutesAnswer(screen, entry, quarter);
+    return false;
 }
 
 // After the hour right at the second try: one or two characters count, and the boxes stay as they are.
-void askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
+bool askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int hour, int quarter) {
     const int minutes = 15 * quarter;
     drawBoldText(screen.hourX, screen.entryY, 0, entry);
     beep(880, 40);
@@ -190,18 +186,18 @@ void askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int ho
             wrongTry();
         enterAt(screen.minutesX, screen.entryY, entry);
         if (minutesRight(entry, minutes, 1)) {
-            countRightTime();
             showCorrectTime(screen, entry, hour, quarter);
             yesEnding(57 + pc::rand() % 7);
-            return;
+            return true;
         }
     }
     showMinutesAnswer(screen, entry, quarter);
+    return false;
 }
 
 }  // namespace
 
-void runTellTimeProblem(int hour, int quarter) {
+bool runTellTimeProblem(int hour, int quarter) {
     pc::clearviewport();
     pc::srand(static_cast<unsigned>(pc::time()));
     const TellTimeScreen screen = layOutScreen();
@@ -211,9 +207,9 @@ void runTellTimeProblem(int hour, int quarter) {
     drawClockFace(screen.dialX, screen.dialY, DialRadius, DialScale);
     drawHourHand(1, screen.dialX, screen.dialY, DialRadius, hour, 15 * quarter);
     drawMinuteHand(1, screen.dialX, screen.dialY, DialRadius, 3 * quarter);
-    pc::outtextxy(state.unitX * 9, state.unitY * 2, "Tell the Time");
+    pc::outtextxy(drawing.unitX * 9, drawing.unitY * 2, "Tell the Time");
     setTextScale(EntryScale);
-    drawBoldText(state.unitX * 9, state.unitY * 5 - state.unitY / 6, 0, ":");
+    drawBoldText(drawing.unitX * 9, drawing.unitY * 5 - drawing.unitY / 6, 0, ":");
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawAnswerBoxes();
 
@@ -222,41 +218,43 @@ void runTellTimeProblem(int hour, int quarter) {
     char entry[EntryMaxLength + 2] = "";
     enterAt(screen.hourX, screen.entryY, entry);
     drawAnswerBoxes();
+    bool right = false;
     if (entryValue(entry) == hour) {
-        askMinutesAfterFirstHour(screen, entry, hour, quarter);
+        right = askMinutesAfterFirstHour(screen, entry, hour, quarter);
     } else {
         wrongTry();
         enterAt(screen.hourX, screen.entryY, entry);
         drawAnswerBoxes();
         if (entryValue(entry) == hour) {
-            askMinutesAfterSecondHour(screen, entry, hour, quarter);
+            right = askMinutesAfterSecondHour(screen, entry, hour, quarter);
         } else {
             showTimeAnswer(screen, entry, hour, quarter);
         }
     }
 
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
+    return right;
 }
 
-void runTellTimeSet(int level) {
+std::optional<SetOutcome> runTellTimeSet(int level) {
     if (level == 1) {
         runClockDemo();
     } else {
         askClockDemo();
     }
     if (level < 1 || level > 4)
-        return;
+        return std::nullopt;
 
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const TellTimeLevel& walk = TellTimeLevels[level - 1];
     int index = walk.firstIndexBase + pc::rand() % 6;
     for (int problem = 0; problem < state.problemsPerSet; ++problem) {
         const int quarter = walk.quarters ? 1 + pc::rand() % 3 : 0;
-        runTellTimeProblem(TellTimeHours[index], quarter);
+        countAnswer(set, runTellTimeProblem(TellTimeHours[index], quarter));
         ++index;
         if (index > walk.lastIndex)
             index = 0;
     }
-    scoreProblemSet(TellTimeSlot);
+    return set;
 }

@@ -3,6 +3,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/image_memory.h"
 #include "toolkit/layout.h"
@@ -25,7 +26,7 @@ struct TensLayout {
 };
 
 TensLayout layoutOf() {
-    return TensLayout{state.maxX / 70, state.maxY / 34, state.maxX / 20, state.maxY / 24};
+    return TensLayout{drawing.maxX / 70, drawing.maxY / 34, drawing.maxX / 20, drawing.maxY / 24};
 }
 
 void drawDigit(int x, int y, char digit) {
@@ -36,7 +37,7 @@ void drawDigit(int x, int y, char digit) {
 void eraseDigit(int x, int y, char digit) {
     pc::setcolor(0);
     drawDigit(x, y, digit);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // Where the rod of the kind-th ten settles, stacking downwards in the tens column.
@@ -66,26 +67,26 @@ void makeTenRod(int kind, int x0, int y0) {
     const int left = word(x0 + 8 * layout.u);
     const int top = word(y0 + 7 * layout.r);
     const int stripRight = word(left + 23 * layout.u);
-    const int stripBottom = word(top + state.maxY / 32);
+    const int stripBottom = word(top + drawing.maxY / 32);
 
     void* strip = allocateImage(pc::imagesize(left, top, stripRight, stripBottom));
     if (strip != nullptr)
         pc::getimage(left, top, stripRight, stripBottom, strip);
-    clearBox(left, top, state.maxX, stripBottom);
+    clearBox(left, top, drawing.maxX, stripBottom);
 
     if (strip != nullptr) {
         const int slideTop = word(top + 6 * layout.r);
         for (int i = 0; i <= OnesPerTen; ++i) {
             // i x maxX / 20, evaluated left to right.
-            const int x = word(left - word(i * state.maxX) / 20);
+            const int x = word(left - word(i * drawing.maxX) / 20);
             pc::putimage(x, slideTop, strip, pc::CopyPut);
             beep(200, 20);
             pauseUnits(1);
             pc::putimage(x, slideTop, strip, pc::XorPut);
         }
     }
-    clearBox(word(left - word(11 * state.maxX) / 20), word(top + word(state.maxY / 35 * 6)),
-             state.maxX / 10 * 9, state.maxY / 34 * 31);
+    clearBox(word(left - word(11 * drawing.maxX) / 20), word(top + word(drawing.maxY / 35 * 6)),
+             drawing.maxX / 10 * 9, drawing.maxY / 34 * 31);
 
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
     const int rodY = rodTop(kind, top, layout.r);
@@ -98,7 +99,7 @@ void makeTenRod(int kind, int x0, int y0) {
     setColourIfColourMode(TensColour);
     pc::rectangle(word(x0 - 30 * layout.u), word(rodY - 2), word(x0 - 9 * layout.u),
                   word(rodY + layout.r + 2));
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     releaseImage(strip);
 }
 
@@ -108,8 +109,8 @@ void showTensAndOnes(int limit, int x0, int y0) {
     const int r = layout.r;
     const int w = layout.w;
     const int h = layout.h;
-    state.unitX = word(u);
-    state.unitY = word(r);
+    drawing.unitX = word(u);
+    drawing.unitY = word(r);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawHeadingBanner(BannerColour);
 
@@ -119,10 +120,10 @@ void showTensAndOnes(int limit, int x0, int y0) {
     pc::line(word(x0 - word(w * 2) - w / 2), guideY, word(x0 + word(w * 2) + w / 2), guideY);
 
     setTextScale(HeadingScale);
-    pc::outtextxy(state.maxX / 2, state.maxY / 6, "Tens and Ones");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 6, "Tens and Ones");
     setColourIfColourMode(TensColour);
     pc::outtextxy(word(x0 - w - w / 3), word(y0 + h), "Tens");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(word(x0 + w + w / 3), word(y0 + h), "Ones");
     pauseUnits(20);
     setTextScale(DigitScale);
@@ -161,8 +162,8 @@ void showTensAndOnes(int limit, int x0, int y0) {
         eraseDigit(onesX, digitsY, ones);
     }
 
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
     const int last = limit - 1 > 0 ? limit - 1 : 0;
     drawDigit(onesX, digitsY, static_cast<char>('0' + last % 10));
     if (last >= OnesPerTen)

@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
@@ -17,9 +18,9 @@ void counterTone() {
 
 // Group g of table n drawn or, inverted again, erased: its counters are unitX by unitY cells.
 void invertGroup(int n, int g, int half) {
-    const int columnWidth = state.maxX / (half + 2);
-    const int h = state.maxY / 12;
-    const int u = state.unitX;
+    const int columnWidth = drawing.maxX / (half + 2);
+    const int h = drawing.maxY / 12;
+    const int u = drawing.unitX;
     const int line = g <= half ? 1 : 3;
     const int column = g <= half ? g : g - half;
     const int gx = columnWidth / 4 + column * columnWidth;
@@ -80,7 +81,7 @@ void runTimesTables() {
     drawHeadingBanner(58);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(4);
-    pc::outtextxy(state.maxX / 2, state.maxY / 3, "Press 1, 2, 3, 4, or 5");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 3, "Press 1, 2, 3, 4, or 5");
     int key = pc::getch();
     while (key < '1' || key > '5') {
         beep(237, 40);
@@ -91,16 +92,16 @@ void runTimesTables() {
     drawHeadingBanner(58);
     setTextScale(8);
     stepTimesTable(n, n == 1 ? 20 : 10);
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
 }
 
 void stepTimesTable(int n, int top) {
-    const int maxX = state.maxX;
-    const int maxY = state.maxY;
+    const int maxX = drawing.maxX;
+    const int maxY = drawing.maxY;
     const int half = top / 2;
-    state.unitX = word(maxX / 70);
-    state.unitY = word(maxY / 34);
+    drawing.unitX = word(maxX / 70);
+    drawing.unitY = word(maxY / 34);
 
     char header[16];
     char prompt[40];
@@ -128,7 +129,7 @@ void stepTimesTable(int n, int top) {
             drawBoldText(multiplierX, maxY / 3, 0, shownMultiplier);
             pc::settextjustify(pc::LeftText, pc::VCenterText);
             drawBoldText(productX, maxY / 3, 0, shownProduct);
-            pc::setcolor(state.foregroundColour);
+            pc::setcolor(drawing.foregroundColour);
         }
 
         if (rising) {
@@ -143,7 +144,7 @@ void stepTimesTable(int n, int top) {
                 rising = true;
         }
 
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         pc::itoa(k, shownMultiplier, 10);
         pc::itoa(word(k * n), shownProduct, 10);
         setTextScale(8);

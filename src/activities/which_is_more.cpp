@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -33,16 +34,15 @@ struct Point {
 };
 
 Point entryPoint() {
-    return {state.maxX / 20 * 13, state.maxY / 40 * 26};
+    return {drawing.maxX / 20 * 13, drawing.maxY / 40 * 26};
 }
 Point answerPoint() {
-    return {state.maxX / 20 * 13, word(state.maxY / 40 * 26 + state.maxY / 100)};
+    return {drawing.maxX / 20 * 13, word(drawing.maxY / 40 * 26 + drawing.maxY / 100)};
 }
 
 // The praise of a right answer; secondTry picks the message column and raises praiseStep before the
 // pause rather than after it.
 void praise(const char* typed, bool secondTry) {
-    state.setCorrect = word(state.setCorrect + 1);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     const Point at = answerPoint();
     drawBoldText(at.x, at.y, 0, typed);
@@ -61,8 +61,8 @@ void praise(const char* typed, bool secondTry) {
 
     setTextScale(5);
     setColourIfColourMode(58 + pc::rand() % 6);
-    const int x = state.maxX / 2;
-    const int y = state.maxY / 7 * 6;
+    const int x = drawing.maxX / 2;
+    const int y = drawing.maxY / 7 * 6;
     pc::outtextxy(x, y, message);
     if (streak) {
         playTune(StreakTune);
@@ -77,17 +77,17 @@ void praise(const char* typed, bool secondTry) {
     eraseText(x, y, message);
     if (secondTry) {
         setTextScale(8);
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         return;
     }
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     state.praiseStep = word(state.praiseStep + 1);
     setTextScale(8);
 }
 
 // One group of bars from (x, y): five to a row, the rows twice the horizontal cell apart.
 void drawBarGroup(int count, int x, int y, int cellW, int cellH) {
-    pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? BarColour : state.foregroundColour);
+    pc::setfillstyle(pc::SolidFill, drawing.colourMode == 1 ? BarColour : drawing.foregroundColour);
     for (int i = 1; i <= count; ++i) {
         pc::bar(x, y, word(x + cellW), word(y + cellH));
         x = word(x + cellW * 2);
@@ -128,7 +128,7 @@ WhichIsMorePair drawWhichIsMorePair(int level) {
     return pair;
 }
 
-void runWhichIsMoreProblem(int level) {
+bool runWhichIsMoreProblem(int level) {
     pc::clearviewport();
     pc::srand(static_cast<unsigned>(pc::time()));
     drawHeadingBanner(BannerColour);
@@ -140,8 +140,8 @@ void runWhichIsMoreProblem(int level) {
     char question[24];
     std::snprintf(question, sizeof question, "%d  or  %d", pair.a, pair.b);
 
-    const int maxX = state.maxX;
-    const int maxY = state.maxY;
+    const int maxX = drawing.maxX;
+    const int maxY = drawing.maxY;
     pc::outtextxy(maxX / 2, maxY / 8, "Which is more?");
     pc::outtextxy(maxX / 2, maxY / 20 * 13, "Answer =     ");
     setTextScale(8);
@@ -151,14 +151,14 @@ void runWhichIsMoreProblem(int level) {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     pc::rectangle(word(maxX / 10 * 6 - maxX / 40), word(maxY / 40 * 24 - maxY / 60), maxX / 10 * 7,
                   maxY / 40 * 31);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 
     const Point e = entryPoint();
     blinkQuestionMark(e.x, e.y);
-    checkWhichIsMore(answer, pair.a, pair.b);
+    return checkWhichIsMore(answer, pair.a, pair.b);
 }
 
-void checkWhichIsMore(int answer, int a, int b) {
+bool checkWhichIsMore(int answer, int a, int b) {
     pc::srand(static_cast<unsigned>(pc::time()));
     char answerText[8];
     std::snprintf(answerText, sizeof answerText, "%d", answer);
@@ -168,11 +168,11 @@ void checkWhichIsMore(int answer, int a, int b) {
     readText(e.x, e.y, 0, EntryMaxLen, entry);
     if (entryValue(entry) == answer) {
         praise(entry, false);
-        return;
+        return true;
     }
 
-    const int x = state.maxX / 2;
-    const int y = state.maxY / 7 * 6;
+    const int x = drawing.maxX / 2;
+    const int y = drawing.maxY / 7 * 6;
     setTextScale(4);
     pc::outtextxy(x, y, TryAgain);
     beep(230, 40);
@@ -183,27 +183,28 @@ void checkWhichIsMore(int answer, int a, int b) {
     setTextScale(4);
     eraseText(x, y, TryAgain);
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     readText(e.x, e.y, 0, EntryMaxLen, entry);
     if (entryValue(entry) == answer) {
         praise(entry, true);
-        return;
+        return true;
     }
 
     const Point at = answerPoint();
     drawBoldText(at.x, at.y, 0, answerText);
     showMoreBars(a, b);
+    return false;
 }
 
 void showMoreBars(int a, int b) {
-    const int cellW = state.maxX / 70;
-    const int cellH = state.maxY / 34;
-    state.unitX = word(cellW);
-    state.unitY = word(cellH);
+    const int cellW = drawing.maxX / 70;
+    const int cellH = drawing.maxY / 34;
+    drawing.unitX = word(cellW);
+    drawing.unitY = word(cellH);
     const int top = a > HighStartAbove || b > HighStartAbove ? cellH * 5 : cellH * 8;
     drawBarGroup(a, cellW * 8, top, cellW, cellH);
     drawBarGroup(b, cellW * 54, top, cellW, cellH);
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
     pressSpaceBar(3);
 }

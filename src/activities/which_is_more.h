@@ -14,14 +14,14 @@ struct WhichIsMorePair {
 WhichIsMorePair drawWhichIsMorePair(int level);
 
 // One problem from the cleared screen to the end of its feedback; reseeds the random generator from
-// the clock. Adds 1 to setCorrect and to praiseStep for a right answer on either try. Leaves text
-// scale 8 (3 after the bars), justification centred both ways, the colour foregroundColour and the
-// line thick.
-void runWhichIsMoreProblem(int level);
+// the clock. Returns whether the answer was right on either try; adds 1 to praiseStep for a right one. Leaves
+// text scale 8 (3 after the bars), justification centred both ways, the colour foregroundColour and the line
+// thick.
+bool runWhichIsMoreProblem(int level);
 
 // The two tries at the entry point under the question and their feedback; answer is the larger of a
-// and b.
-void checkWhichIsMore(int answer, int a, int b);
+// and b. Returns whether either try was right.
+bool checkWhichIsMore(int answer, int a, int b);
 
 // a bars on the left and b on the right, five to a row, then "Press space-bar". Leaves the standard
 // grid (unitX = maxX / 10, unitY = maxY / 12) and the fill style solid.

@@ -7,6 +7,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -22,8 +23,6 @@ constexpr int SentenceBytes = 16;
 // Up to 3 typed characters and the terminator.
 constexpr int AnswerBytes = 4;
 constexpr int AnswerMaxLen = 2;
-
-enum Operation { Addition = 0, Subtraction = 1, Multiplication = 2 };
 
 // A text built piece by piece inside a fixed buffer; a piece that does not fit is cut at the end.
 template <int Bytes>
@@ -51,7 +50,7 @@ struct Counts {
 
 // a then b, by the operation's row for the level; levels past the last row use that row, and levels
 // below the first (a damaged record's 0) the first.
-Counts drawCounts(int level, int operation) {
+Counts drawCounts(int level, Operation operation) {
     struct Row {
         int aRange, aBase, bRange, bBase;
     };
@@ -84,7 +83,7 @@ void drawAnswerBox(const Screen& s) {
 // use the problem's one answer text: the second shows and erases what the first left, and Enter alone
 // reads it again.
 int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
-    blinkQuestionMark(s.entryX() - state.maxX / 100, s.entryY());
+    blinkQuestionMark(s.entryX() - drawing.maxX / 100, s.entryY());
     readDigits(s.entryX(), s.entryY(), 0, AnswerMaxLen, typed);
     if (answer == 0)
         requireOneDigit(typed, s.entryX(), s.entryY(), 6);
@@ -93,18 +92,17 @@ int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
 
 void praiseAnswer(const Screen& s, const char* typed) {
     beep(880, 40);
-    state.setCorrect = word(state.setCorrect + 1);
     drawBoldText(s.entryX(), s.entryY(), 0, typed);
     setColourIfColourMode(57 + pc::rand() % 7);
     setTextScale(6);
     pc::outtextxy(40 * s.u, s.entryY(), "Yes!");
-    praiseBurst(state.maxX / 2, state.maxY / 10 * 9, 5, 1 + pc::rand() % 3);
-    pc::setcolor(state.foregroundColour);
+    praiseBurst(drawing.maxX / 2, drawing.maxY / 10 * 9, 5, 1 + pc::rand() % 3);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 }  // namespace
 
-void runWordProblem(int level, int operation, const char* firstName, const char* secondName,
+bool runWordProblem(int level, Operation operation, const char* firstName, const char* secondName,
                     const char* object) {
     state.praiseStep = 0;
     pc::clearviewport();
@@ -159,10 +157,10 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     drawHeadingBanner(60);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(4);
-    state.unitY = word(state.maxY / 10);
+    drawing.unitY = word(drawing.maxY / 10);
     Screen s;
-    s.u = state.maxX / 70;
-    s.v = state.unitY;
+    s.u = drawing.maxX / 70;
+    s.v = drawing.unitY;
     pc::outtextxy(1, 2 * s.v, line1.text);
     pc::outtextxy(1, 3 * s.v, line2.text);
     pc::outtextxy(1, 4 * s.v, line3.text);
@@ -174,7 +172,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     char typed[AnswerBytes] = {};
     if (readAnswer(s, answer, typed) == answer) {
         praiseAnswer(s, typed);
-        return;
+        return true;
     }
 
     beep(187, 40);
@@ -188,10 +186,10 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     setTextScale(4);
     pc::outtextxy(40 * s.u, s.entryY(), "Try again.");
     setTextScale(6);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     if (second == answer) {
         praiseAnswer(s, typed);
-        return;
+        return true;
     }
 
     beep(187, 40);
@@ -210,4 +208,5 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     pc::itoa(answer, answerText, 10);
     drawBoldText(s.entryX(), s.entryY(), 0, answerText);
     pressSpaceBar(3);
+    return false;
 }

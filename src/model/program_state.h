@@ -52,29 +52,18 @@ enum SkillSlot : int {
 extern const char* const CategoryNames[TrackedCategoryCount];
 extern const int CategoryMaximumLevels[TrackedCategoryCount];
 
-// Fields are 16-bit signed integers where the program's arithmetic is 16-bit.
+// What the run and the signed-in child have done so far; how the screen is laid out is the toolkit's
+// (toolkit/drawing_state.h). Fields are 16-bit signed integers where the program's arithmetic is 16-bit.
 struct ProgramState {
-    int16_t maxX = 0;
-    int16_t maxY = 0;
-    int16_t unitX = 0;
-    int16_t unitY = 0;
-    int16_t textWidthNumerator = 0;
-    int16_t textHeightNumerator = 0;
-    int16_t foregroundColour = 0;
-    int16_t colourMode = 0;  // 0 monochrome, 1 colour, 2 two-colour CGA
-    int16_t detectedColourMode = 0;
-    int16_t graphDriver = 0;
     int16_t soundOn = 1;
     double speedFactor = 100.0;  // milliseconds per speed unit
     int16_t problemsPerSet = 4;
-    int16_t setCorrect = 0;
     int16_t praiseStep = 0;
     int16_t lastSetPercent = 0;
     int16_t currentStudent = 0;
     char studentFirst[NameFieldBytes] = {};
     char studentLast[NameFieldBytes] = {};
     int16_t newNamePrompt = 0;
-    int16_t wordProblemMenu = 0;
     StudentRecord records[StudentSlotCount] = {};
 };
 

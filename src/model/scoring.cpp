@@ -13,17 +13,25 @@ constexpr int PassPercent = 74;
 
 }  // namespace
 
-bool countProblemSet(int category) {
+SetOutcome newProblemSet() {
+    return SetOutcome{state.problemsPerSet, 0};
+}
+
+void countAnswer(SetOutcome& set, bool right) {
+    if (right)
+        set.correct = word(set.correct + 1);
+}
+
+bool countProblemSet(int category, const SetOutcome& set) {
     // Only the fourteen slots of a record exist; anything else is a caller's fault, not a record.
     if (category < 0 || category >= CategorySlotCount)
         return false;
-    // problemsPerSet is 4 for the whole run; a zero must not stop the program.
-    int16_t percent =
-        state.problemsPerSet == 0 ? int16_t{0} : word(word(state.setCorrect * 100) / state.problemsPerSet);
+    // A set of no problems must not stop the program.
+    int16_t percent = set.problems == 0 ? int16_t{0} : word(word(set.correct * 100) / set.problems);
 
     SkillCategory& counts = currentRecord().categories[category];
-    counts.correct = static_cast<uint16_t>(counts.correct + state.setCorrect);
-    counts.attempted = static_cast<uint16_t>(counts.attempted + state.problemsPerSet);
+    counts.correct = static_cast<uint16_t>(counts.correct + set.correct);
+    counts.attempted = static_cast<uint16_t>(counts.attempted + set.problems);
     state.lastSetPercent = percent;
     if (percent < PassPercent)
         return false;

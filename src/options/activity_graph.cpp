@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
@@ -18,19 +19,19 @@ constexpr int LevelEntryBytes = 5;
 
 // Where the graph's texts stand on the bitmap font's baseline, row by row.
 int rowBaseline(int row) {
-    return (row + 1) * state.unitY - state.unitY / 3;
+    return (row + 1) * drawing.unitY - drawing.unitY / 3;
 }
 
 // The marker is a cell two blanks wide over the end of the row's label, where its level stands.
 int markerX(int blanksWidth) {
-    int maxX = state.maxX;
+    int maxX = drawing.maxX;
     return maxX / 4 - maxX / 80 - blanksWidth / 2 - blanksWidth / 3;
 }
 
 void invertMarker(int row, int blanksWidth) {
-    state.unitX = word(blanksWidth);
-    invertCell(markerX(blanksWidth), row * state.unitY);
-    state.unitX = word(state.maxX / 4);
+    drawing.unitX = word(blanksWidth);
+    invertCell(markerX(blanksWidth), row * drawing.unitY);
+    drawing.unitX = word(drawing.maxX / 4);
 }
 
 void drawTitle() {
@@ -38,7 +39,7 @@ void drawTitle() {
     std::snprintf(title, sizeof title, "Activity Graph for:     %s", state.studentFirst);
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::BottomText);
-    pc::outtextxy(state.maxX / 2 + (state.maxX / 2) / 5, (state.maxY / 13) * 13, title);
+    pc::outtextxy(drawing.maxX / 2 + (drawing.maxX / 2) / 5, (drawing.maxY / 13) * 13, title);
 }
 
 // The label of each row: the category name and its level, right-justified against the axis. A level
@@ -52,25 +53,25 @@ void drawLabels() {
             category.level = maximum;
         char label[32];
         std::snprintf(label, sizeof label, "%s %u", CategoryNames[i], static_cast<unsigned>(category.level));
-        pc::outtextxy(state.unitX - state.unitX / 20, rowBaseline(i), label);
+        pc::outtextxy(drawing.unitX - drawing.unitX / 20, rowBaseline(i), label);
     }
 }
 
 // The bars of problems attempted, each with its count (or "none yet") just past its end.
 void drawBars(int blanksWidth) {
     StudentRecord& record = currentRecord();
-    int unitX = state.unitX;
-    int unitY = state.unitY;
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
     pc::settextjustify(pc::CenterText, pc::BottomText);
     for (int i = 0; i < TrackedCategoryCount; ++i) {
         const int attempted = record.categories[i].attempted;
         const BarBand band = barBandFor(attempted, unitX);
-        pc::setfillstyle(band.pattern, state.foregroundColour);
+        pc::setfillstyle(band.pattern, drawing.foregroundColour);
         char count[8];
         std::snprintf(count, sizeof count, "%d", attempted);
         // Counts are unsigned and grow without bound: a bar that would run past the screen stops where
         // its count still fits beside it.
-        const int longest = state.maxX - blanksWidth - pc::textwidth(count) / 2 - unitX;
+        const int longest = drawing.maxX - blanksWidth - pc::textwidth(count) / 2 - unitX;
         int length = attempted * band.pixelsPerProblem;
         if (length > longest)
             length = longest > 0 ? longest : 0;
@@ -78,7 +79,7 @@ void drawBars(int blanksWidth) {
         setColourIfColourMode(58);
         pc::bar(unitX, i * unitY + unitY / 3, right, rowBaseline(i));
         pc::rectangle(unitX, i * unitY + unitY / 3, right, rowBaseline(i));
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         if (attempted == 0) {
             pc::outtextxy(unitX + unitX / 4, rowBaseline(i), "none yet");
         } else {
@@ -88,15 +89,15 @@ void drawBars(int blanksWidth) {
 }
 
 void drawLevelPromptFrame() {
-    int maxX = state.maxX;
-    int unitY = state.unitY;
+    int maxX = drawing.maxX;
+    int unitY = drawing.unitY;
     drawColourFrame(maxX / 12 * 5, unitY * 9 + unitY / 4, maxX / 12 * 11, unitY * 11, 11, 58);
 }
 
 // The marked category's new level: only a level from 1 to the maximum ends the entry.
 void changeLevel(int row, int blanksWidth) {
-    int maxX = state.maxX;
-    int unitY = state.unitY;
+    int maxX = drawing.maxX;
+    int unitY = drawing.unitY;
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     beep(880, 40);
     drawLevelPromptFrame();
@@ -142,18 +143,18 @@ BarBand barBandFor(int attempted, int unitX) {
 }
 
 void runActivityGraph() {
-    int maxX = state.maxX;
-    int maxY = state.maxY;
-    state.unitY = word(maxY / 12);
+    int maxX = drawing.maxX;
+    int maxY = drawing.maxY;
+    drawing.unitY = word(maxY / 12);
     pc::clearviewport();
     drawTitle();
 
     pc::settextjustify(pc::RightText, pc::BottomText);
-    state.unitX = word(maxX / 4);
+    drawing.unitX = word(maxX / 4);
     setColourIfColourMode(62);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::line(state.unitX, 0, state.unitX, state.unitY * 9);
-    pc::setcolor(state.foregroundColour);
+    pc::line(drawing.unitX, 0, drawing.unitX, drawing.unitY * 9);
+    pc::setcolor(drawing.foregroundColour);
 
     pc::settextstyle(pc::DefaultFont, pc::HorizDir, 1);
     const int blanksWidth = pc::textwidth("  ");
@@ -161,7 +162,7 @@ void runActivityGraph() {
     drawBars(blanksWidth);
     pauseUnits(30);
 
-    clearBox(0, state.unitY * 10, maxX / 3 * 2 + 10, maxY);
+    clearBox(0, drawing.unitY * 10, maxX / 3 * 2 + 10, maxY);
     setTextScale(3);
     pc::outtextxy(maxX / 4 + maxX / 8, (maxY / 13) * 13, "(Use up-down arrows, or Esc to exit)");
     beep(880, 40);
@@ -184,6 +185,6 @@ void runActivityGraph() {
             changeLevel(row, blanksWidth);
         }
         drawLevelPromptFrame();
-        pc::outtextxy(maxX / 6 * 4, state.unitY * 10 + state.unitY / 4, "Press Enter to change level.");
+        pc::outtextxy(maxX / 6 * 4, drawing.unitY * 10 + drawing.unitY / 4, "Press Enter to change level.");
     }
 }

@@ -8,6 +8,7 @@
 #include "model/word.h"
 #include "options/new_student.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
@@ -29,11 +30,11 @@ enum class ListKind { WordProblemNames, Students };
 
 // The list at the left and the title beside its first line; leaves unitX at the prompt column.
 void drawListScreen(ListKind kind) {
-    int maxX = state.maxX;
+    int maxX = drawing.maxX;
     pc::cleardevice();
     setTextScale(3);
-    state.unitX = word(maxX / 16);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(maxX / 16);
+    drawing.unitY = word(drawing.maxY / 12);
     pc::settextjustify(pc::LeftText, pc::BottomText);
     const int count = kind == ListKind::WordProblemNames ? ProblemNameCount : StudentSlotCount;
     for (int i = 0; i < count; ++i) {
@@ -55,13 +56,13 @@ void drawListScreen(ListKind kind) {
                 std::snprintf(line, sizeof line, "%d) %s %s", i + 1, first, last);
             }
         }
-        pc::outtextxy(state.unitX, (i + 1) * state.unitY, line);
+        pc::outtextxy(drawing.unitX, (i + 1) * drawing.unitY, line);
     }
     setTextScale(3);
-    state.unitX = word(maxX / 7 * 4);
+    drawing.unitX = word(maxX / 7 * 4);
     const char* title =
         kind == ListKind::WordProblemNames ? "<-- Current Word Problem Names" : "<-- Current Students' Names";
-    pc::outtextxy(state.unitX / 2 + state.unitX / 7, state.unitY, title);
+    pc::outtextxy(drawing.unitX / 2 + drawing.unitX / 7, drawing.unitY, title);
 }
 
 // A name typed as nothing, or as blanks only (Backspace leaves blanks), is no name.
@@ -84,9 +85,9 @@ void copyName(char* field, const char* name) {
 
 void editWordProblemNames() {
     drawListScreen(ListKind::WordProblemNames);
-    int maxX = state.maxX;
-    int unitY = state.unitY;
-    int column = state.unitX;
+    int maxX = drawing.maxX;
+    int unitY = drawing.unitY;
+    int column = drawing.unitX;
     pc::outtextxy(column, unitY * 4, "Enter number of");
     pc::outtextxy(column, unitY * 5, "item to change,");
     pc::outtextxy(column, unitY * 6, "or just press");
@@ -95,8 +96,8 @@ void editWordProblemNames() {
 
     char entry[EntryBytes] = {};
     for (int change = 0; change < MaximumChanges; ++change) {
-        state.unitX = word(maxX / 7 * 4);
-        int unitX = state.unitX;
+        drawing.unitX = word(maxX / 7 * 4);
+        int unitX = drawing.unitX;
         // The one buffer shows the last new name here and erases it at the first key.
         blinkQuestionMark(unitX + unitX / 10, unitY * 9);
         readText(unitX + unitX / 10, unitY * 9, 3, ItemNumberMaxLen, entry);
@@ -115,8 +116,8 @@ void editWordProblemNames() {
         if (blankEntry(entry))
             continue;  // the name stays as it was
 
-        state.unitX = word(maxX / 15);
-        unitX = state.unitX;
+        drawing.unitX = word(maxX / 15);
+        unitX = drawing.unitX;
         clearBox(maxX / 28 + unitX, item * unitY - unitY / 2 - unitY / 8, maxX / 3 + unitX,
                  item * unitY + unitY / 3);
         pc::settextjustify(pc::LeftText, pc::BottomText);
@@ -128,8 +129,8 @@ void editWordProblemNames() {
 
 void deleteStudents() {
     drawListScreen(ListKind::Students);
-    int unitY = state.unitY;
-    int column = state.unitX;
+    int unitY = drawing.unitY;
+    int column = drawing.unitX;
     pc::outtextxy(column, unitY * 4, "Delete name #:");
     pc::outtextxy(column, unitY * 5, "Press 1, 2, 3, or");
     pc::outtextxy(column, unitY * 6, "press 4 to delete all,");

@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
@@ -19,14 +20,15 @@ constexpr int MessageBytes = 64;
 
 // Every sign-in screen works on half-screen columns and tenths of the height.
 void setSignInUnits() {
-    state.unitX = state.maxX / 2;
-    state.unitY = state.maxY / 10;
+    drawing.unitX = drawing.maxX / 2;
+    drawing.unitY = drawing.maxY / 10;
 }
 
 void greetNewStudent() {
-    int unitX = state.unitX;
-    int unitY = state.unitY;
-    drawColourFrame(state.maxX / 8, unitY * 3 + unitY / 8, state.maxX / 8 * 7, unitY * 6 + unitY / 2, 7, 58);
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
+    drawColourFrame(drawing.maxX / 8, unitY * 3 + unitY / 8, drawing.maxX / 8 * 7, unitY * 6 + unitY / 2, 7,
+                    58);
     for (int frequency = 440; frequency < 2000; frequency += 40) {
         beep(frequency, 15);
     }
@@ -35,7 +37,7 @@ void greetNewStudent() {
     char greeting[MessageBytes];
     std::snprintf(greeting, sizeof greeting, "Hello %s !", state.studentFirst);
     drawBoldText(unitX, unitY * 4 + unitY / 2, 0, greeting);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     playTune(WelcomeTune);
 }
 
@@ -45,10 +47,10 @@ void enterNewStudent() {
     StudentRecord& record = state.records[state.currentStudent];
     for (;;) {
         setSignInUnits();
-        int unitX = state.unitX;
-        int unitY = state.unitY;
+        int unitX = drawing.unitX;
+        int unitY = drawing.unitY;
         pc::settextjustify(pc::CenterText, pc::VCenterText);
-        drawColourFrame(unitX / 8, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, state.maxY, 9, 58);
+        drawColourFrame(unitX / 8, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, drawing.maxY, 9, 58);
         setTextScale(3);
         pc::outtextxy(unitX, unitY * 8 - unitY / 4,
                       state.newNamePrompt == 1 ? "Type new FIRST name, and press <Enter>:"
@@ -59,7 +61,7 @@ void enterNewStudent() {
         readName(state.studentFirst);
         copyField(record.firstName, NameFieldBytes, state.studentFirst, NameFieldBytes);
 
-        clearBox(unitX / 9 * 2, unitY * 7 + unitY / 4, state.maxX / 24 * 21, unitY * 8 + unitY / 4);
+        clearBox(unitX / 9 * 2, unitY * 7 + unitY / 4, drawing.maxX / 24 * 21, unitY * 8 + unitY / 4);
         clearBox(unitX / 2 + unitX / 8, unitY * 8, unitX / 2 + unitX, unitY * 10 - unitY / 8);
         pc::settextjustify(pc::CenterText, pc::VCenterText);
         setTextScale(3);
@@ -74,7 +76,7 @@ void enterNewStudent() {
         readName(state.studentLast);
         copyField(record.lastName, NameFieldBytes, state.studentLast, NameFieldBytes);
 
-        drawFrame(unitX / 16, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, state.maxY, 9);
+        drawFrame(unitX / 16, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, drawing.maxY, 9);
         // A name ended with Enter leaves the entry's left justification behind.
         pc::settextjustify(pc::CenterText, pc::VCenterText);
         setTextScale(3);
@@ -85,7 +87,7 @@ void enterNewStudent() {
         pc::outtextxy(unitX, unitY * 9, "will be used in the program. Are you sure? y/n");
         if (readYesNo()) {
             setTextScale(4);
-            drawFrame(unitX / 16, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, state.maxY, 9);
+            drawFrame(unitX / 16, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, drawing.maxY, 9);
             break;
         }
     }
@@ -94,16 +96,16 @@ void enterNewStudent() {
 
 void readName(char* buffer) {
     pc::settextjustify(pc::LeftText, pc::VCenterText);
-    state.unitX = state.maxX / 3;
-    int unitX = state.unitX;
-    int unitY = state.unitY;
+    drawing.unitX = drawing.maxX / 3;
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
     int lineY = unitY * 9 + unitY / 4;
     int position = 0;
     while (position < NameMaxCharacters) {
         int key = pc::getch();
         if (key == KeyEnter) {
             buffer[position] = '\0';
-            state.unitX = state.maxX / 2;
+            drawing.unitX = drawing.maxX / 2;
             return;
         }
         if (key == KeyBackspace) {
@@ -114,18 +116,18 @@ void readName(char* buffer) {
             // The box is cut to the name line, but tall letters reach a row or two above it on every
             // adapter; drawing the name again in colour 0 first takes away exactly what was drawn.
             pc::setcolor(0);
-            pc::outtextxy(state.maxX / 3, lineY, buffer);
+            pc::outtextxy(drawing.maxX / 3, lineY, buffer);
             clearBox(unitX - unitX / 9, unitY * 9, unitX * 2, unitY * 10 - unitY / 8);
             buffer[position - 1] = ' ';
-            pc::outtextxy(state.maxX / 3, lineY, buffer);
+            pc::outtextxy(drawing.maxX / 3, lineY, buffer);
             --position;
             continue;
         }
         buffer[position] = static_cast<char>(key);
         buffer[position + 1] = '\0';
-        pc::outtextxy(state.maxX / 3, lineY, buffer);
+        pc::outtextxy(drawing.maxX / 3, lineY, buffer);
         ++position;
     }
-    state.unitX = state.maxX / 2;
+    drawing.unitX = drawing.maxX / 2;
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }

@@ -7,6 +7,7 @@
 #include "options/list_editors.h"
 #include "platform/pc.h"
 #include "toolkit/adapter_settings.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -21,24 +22,24 @@ const char* const ColourMenuEntries[] = {
 const char* const OtherInstructionsEntry = "5) Instructions";
 
 bool colourAdapter() {
-    return state.detectedColourMode == 1;
+    return drawing.detectedColourMode == 1;
 }
 
 // The entries stand one and a half units apart from unitY x 2 on.
 int entryY(int index) {
-    int unitY = state.unitY;
+    int unitY = drawing.unitY;
     const int rows[] = {unitY * 2, unitY * 3 + unitY / 2, unitY * 5, unitY * 6 + unitY / 2,
                         unitY * 8, unitY * 9 + unitY / 2};
     return rows[index];
 }
 
 void drawOptionsMenu() {
-    int maxX = state.maxX;
-    int maxY = state.maxY;
+    int maxX = drawing.maxX;
+    int maxY = drawing.maxY;
     pc::cleardevice();
     drawColourFrame(maxX / 10, maxY / 12, maxX / 10 * 9, maxY / 12 * 11, 9, 60);
-    state.unitX = word(maxX / 2);
-    state.unitY = word(maxY / 12);
+    drawing.unitX = word(maxX / 2);
+    drawing.unitY = word(maxY / 12);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(4);
     int entries = colourAdapter() ? 6 : 5;
@@ -48,7 +49,7 @@ void drawOptionsMenu() {
     }
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::outtextxy(maxX / 2, state.unitY * 12 - state.unitY / 3, "(Choose a number or <Esc>)");
+    pc::outtextxy(maxX / 2, drawing.unitY * 12 - drawing.unitY / 3, "(Choose a number or <Esc>)");
 }
 
 // The instruction pages live on the text screen; the graphics mode in force comes back afterwards.
@@ -60,8 +61,8 @@ void runInstructions(int graphicsMode) {
 
 // The frame and the first line of both switch screens.
 void drawSwitchScreen(const char* heading) {
-    int maxX = state.maxX;
-    int maxY = state.maxY;
+    int maxX = drawing.maxX;
+    int maxY = drawing.maxY;
     pc::clearviewport();
     drawColourFrame(maxX / 6, maxY / 5, maxX / 6 * 5, maxY / 5 * 4, 7, 62);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -71,17 +72,17 @@ void drawSwitchScreen(const char* heading) {
 
 void drawSwitchHint() {
     setTextScale(3);
-    pc::outtextxy(state.maxX / 2, state.maxY / 10 * 7, "(Space-bar to switch, ESC to exit)");
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 7, "(Space-bar to switch, ESC to exit)");
 }
 
 void drawStateWord(const char* text) {
-    drawBoldText(state.maxX / 2, state.maxY / 2, 0, text);
+    drawBoldText(drawing.maxX / 2, drawing.maxY / 2, 0, text);
 }
 
 void eraseStateWord(const char* text) {
     pc::setcolor(0);
     drawStateWord(text);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 const char* soundWord() {
@@ -132,9 +133,9 @@ void runSoundSwitch() {
     if (state.soundOn == 1) {
         setColourIfColourMode(60);
         drawStateWord("ON");
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
     } else {
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         setColourIfColourMode(63);
         drawStateWord("OFF");
     }
@@ -155,12 +156,12 @@ void runSoundSwitch() {
 void runColourSwitch() {
     drawSwitchScreen("Video is set to:");
     setTextScale(5);
-    if (state.colourMode == 1) {
+    if (drawing.colourMode == 1) {
         pc::setcolor(59);
         drawStateWord("Color");
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
     } else {
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         drawStateWord("MONO");
     }
     drawSwitchHint();
@@ -169,13 +170,13 @@ void runColourSwitch() {
         if (pc::getch() == KeyEsc)
             return;
         setTextScale(5);
-        if (state.colourMode == 1) {
-            state.colourMode = 0;
-            state.foregroundColour = word(startupForegroundColour(state.graphDriver));
+        if (drawing.colourMode == 1) {
+            drawing.colourMode = 0;
+            drawing.foregroundColour = word(startupForegroundColour(drawing.graphDriver));
             eraseStateWord("Color");
             drawStateWord("MONO");
         } else {
-            state.colourMode = 1;
+            drawing.colourMode = 1;
             eraseStateWord("MONO");
             pc::setcolor(59);
             drawStateWord("Color");

@@ -12,6 +12,7 @@
 #include "program/exit_status.h"
 #include "program/main_menu.h"
 #include "program/sign_in.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -33,14 +34,14 @@ constexpr const char* BlankLine =
 
 void exitQuestion() {
     for (;;) {
-        state.unitX = word(state.maxX / 2);
-        state.unitY = word(state.maxY / 10);
-        const int unitX = state.unitX;
-        const int unitY = state.unitY;
+        drawing.unitX = word(drawing.maxX / 2);
+        drawing.unitY = word(drawing.maxY / 10);
+        const int unitX = drawing.unitX;
+        const int unitY = drawing.unitY;
         pc::harderr(criticalErrorHandler);
 
         drawColourFrame(unitX / 8, unitY * 7, unitX / 8 * 7 + unitX, unitY * 10, pc::LineFill, 4);
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         pc::settextjustify(pc::CenterText, pc::BottomText);
         setTextScale(4);
         drawBoldText(unitX, unitY * 8 + unitY / 4, 0, "Exit Tallywhirl 1+2 ?");
@@ -96,11 +97,11 @@ int criticalErrorHandler(unsigned deviceWord) {
 void goodbyeBanner() {
     pc::textbackground(0);
     for (int i = 0; i < 3; ++i) pc::cputs(BlankLine);
-    if (state.colourMode == 1)
+    if (drawing.colourMode == 1)
         pc::textcolor(14);  // yellow
     pc::cputs("                         Goodbye from ");
     pc::cputs("Tallywhirl 1+2");
-    if (state.colourMode == 1)
+    if (drawing.colourMode == 1)
         pc::textcolor(7);  // light grey
     pc::cputs(BlankLine);
     pc::cputs("                         Version 1.2\r\n");

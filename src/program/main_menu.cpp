@@ -6,6 +6,7 @@
 #include "model/word.h"
 #include "platform/pc.h"
 #include "program/menu_dispatch.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -18,16 +19,17 @@ void pauseBetweenTones() {
 
 // The layout height of the menu screens: the screen less its bottom tenth, which holds the key line.
 int menuHeight() {
-    return state.maxY - state.maxY / 10;
+    return drawing.maxY - drawing.maxY / 10;
 }
 
 void drawKeyLine(const char* text) {
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::BottomText);
-    pc::outtextxy(state.maxX / 2, state.maxY - state.maxY / 36, text);
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY - drawing.maxY / 36, text);
 }
 
-enum class SubMenu { Operation, MoreTimeFractions, WordProblem };
+void drawOperationMenu(SubMenu menu);
+void drawMoreTimeFractionsMenu();
 
 // Reads keys for a second-level menu until Esc, which draws the main menu again.
 void runSubMenu(SubMenu menu) {
@@ -40,21 +42,17 @@ void runSubMenu(SubMenu menu) {
             drawMainMenu();
             return;
         }
-        // The problem-set counters start afresh on every other key, even one that runs nothing.
+        // The praise of the operation menu's sets starts afresh on every other key, even one that runs
+        // nothing.
         if (menu == SubMenu::Operation) {
             state.praiseStep = 0;
         }
-        state.setCorrect = 0;
         MenuRoutine item = findMenuItem(items, key);
         if (item == nullptr) {
             continue;
         }
         item();
-        if (menu == SubMenu::MoreTimeFractions) {
-            drawMoreTimeFractionsMenu();
-        } else {
-            drawOperationMenu();
-        }
+        drawSubMenu(menu);
     }
 }
 
@@ -65,7 +63,7 @@ void runMainMenu() {
     pc::clearviewport();
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawMainMenu();
-    state.unitX = state.maxX / 2;
+    drawing.unitX = drawing.maxX / 2;
     for (;;) {
         int key = pc::getch();
         switch (key) {
@@ -80,19 +78,17 @@ void runMainMenu() {
                 break;
             case '2':
                 pc::clearviewport();
-                state.wordProblemMenu = 0;
-                drawOperationMenu();
+                drawSubMenu(SubMenu::Operation);
                 runSubMenu(SubMenu::Operation);
                 break;
             case '3':
                 pc::clearviewport();
-                drawMoreTimeFractionsMenu();
+                drawSubMenu(SubMenu::MoreTimeFractions);
                 runSubMenu(SubMenu::MoreTimeFractions);
                 break;
             case '4':
                 pc::clearviewport();
-                state.wordProblemMenu = 1;
-                drawOperationMenu();
+                drawSubMenu(SubMenu::WordProblem);
                 runSubMenu(SubMenu::WordProblem);
                 break;
             default:
@@ -104,10 +100,10 @@ void runMainMenu() {
 void drawMainMenu() {
     pc::srand(static_cast<unsigned>(pc::time()));
     pc::clearviewport();
-    int maxX = state.maxX;
-    int maxY = state.maxY;
+    int maxX = drawing.maxX;
+    int maxY = drawing.maxY;
     int height = menuHeight();
-    state.unitY = word(height);
+    drawing.unitY = word(height);
 
     drawColourFrame(0, 0, maxX / 2 + maxX / 100, height / 2 - height / 20, 7, 57);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -115,7 +111,7 @@ void drawMainMenu() {
     setColourIfColourMode(57);
     drawHeavyText(maxX / 4, maxY / 36 * 10, 0, "1");
     setTextScale(6);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4, maxY / 9, 0, "Counting");
     beep(740, 80);
     pauseBetweenTones();
@@ -125,7 +121,7 @@ void drawMainMenu() {
     setColourIfColourMode(58);
     drawHeavyText(maxX / 4 * 3, maxY / 36 * 12, 0, "2");
     setTextScale(8);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4 * 3, maxY / 9, 0, "+  =");
     drawBoldText(maxX / 4 * 3, maxY / 36 * 10, 0, "-     x");
     for (int i = 0; i < 2; ++i) {
@@ -138,12 +134,12 @@ void drawMainMenu() {
     setColourIfColourMode(62);
     drawHeavyText(maxX / 24 * 7, maxY / 10 * 7, 0, "3");
     setTextScale(6);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4 + maxX / 34, maxY / 40 * 22, 0, "< >");
     int clockX = maxX / 8;
     int clockY = maxY / 20 * 13;
     drawClockFace(clockX, clockY, 60, 2);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawMinuteHand(1, clockX, clockY, 60, 12);
     // The pie shows as many quarters as the clock shows quarter turns.
     int quarters = pc::rand() % 3;
@@ -151,7 +147,7 @@ void drawMainMenu() {
     setColourIfColourMode(60);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawPie(maxX / 36 * 15, maxY / 10 * 7, 40, quarters + 1, 4);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     for (int i = 0; i < 3; ++i) {
         beep(1100, 80);
         pauseBetweenTones();
@@ -162,7 +158,7 @@ void drawMainMenu() {
     setColourIfColourMode(59);
     drawHeavyText(maxX / 8 * 7, maxY / 24 * 15, 0, "4");
     setTextScale(6);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4 * 3, maxY / 24 * 15, 0, "Word       ");
     drawBoldText(maxX / 4 * 3, maxY / 24 * 19, 0, "Problems");
     for (int i = 0; i < 4; ++i) {
@@ -173,22 +169,33 @@ void drawMainMenu() {
     drawKeyLine("  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )");
 }
 
-void drawOperationMenu() {
-    // The word-problem menu shares the screen in its own pattern and colour.
-    int pattern = state.wordProblemMenu == 1 ? 6 : 8;
-    int colour = state.wordProblemMenu == 1 ? 59 : 58;
+void drawSubMenu(SubMenu menu) {
+    if (menu == SubMenu::MoreTimeFractions) {
+        drawMoreTimeFractionsMenu();
+    } else {
+        drawOperationMenu(menu);
+    }
+}
+
+namespace {
+
+// The operation menu's screen, or the word-problem menu's in its own pattern and colour.
+void drawOperationMenu(SubMenu menu) {
+    const bool wordProblems = menu == SubMenu::WordProblem;
+    int pattern = wordProblems ? 6 : 8;
+    int colour = wordProblems ? 59 : 58;
     pc::clearviewport();
-    int maxX = state.maxX;
-    int maxY = state.maxY;
+    int maxX = drawing.maxX;
+    int maxY = drawing.maxY;
     int height = menuHeight();
-    state.unitY = word(height);
+    drawing.unitY = word(height);
 
     drawColourFrame(0, 0, maxX / 2 - maxX / 100, height / 2 + height / 20, pattern, colour);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(8);
     setColourIfColourMode(colour);
     drawHeavyText(maxX / 6, maxY / 36 * 8, 0, "1");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 3, maxY / 36 * 12, 0, "+");
     setTextScale(4);
     drawBoldText(maxX / 3, maxY / 36 * 5, 0, "Add");
@@ -199,7 +206,7 @@ void drawOperationMenu() {
     setTextScale(8);
     setColourIfColourMode(colour);
     drawHeavyText(maxX / 20 * 13, maxY / 36 * 8, 0, "2");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawHeavyText(maxX / 20 * 17, maxY / 36 * 12, 0, "-");
     setTextScale(4);
     drawBoldText(maxX / 20 * 17, maxY / 36 * 5, 0, "Subtract");
@@ -210,7 +217,7 @@ void drawOperationMenu() {
     setTextScale(8);
     setColourIfColourMode(colour);
     drawHeavyText(maxX / 2, maxY / 10 * 7, 0, "3");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 36 * 26, maxY / 40 * 29, 0, "x");
     setTextScale(4);
     drawBoldText(maxX / 36 * 11, maxY / 10 * 7, 0, "Multiply");
@@ -222,10 +229,10 @@ void drawOperationMenu() {
 
 void drawMoreTimeFractionsMenu() {
     pc::clearviewport();
-    int maxX = state.maxX;
-    int maxY = state.maxY;
+    int maxX = drawing.maxX;
+    int maxY = drawing.maxY;
     int height = menuHeight();
-    state.unitY = word(height);
+    drawing.unitY = word(height);
 
     drawColourFrame(2, 0, maxX / 3, height / 2 + height / 20, 9, 62);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
@@ -233,7 +240,7 @@ void drawMoreTimeFractionsMenu() {
     setColourIfColourMode(62);
     drawHeavyText(maxX / 6, maxY / 36 * 8, 0, "1");
     setTextScale(4);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 6, maxY / 36 * 14, 0, "More or Less");
     drawBoldText(maxX / 6, maxY / 36 * 3, 0, "< or >");
     beep(1280, 80);
@@ -243,7 +250,7 @@ void drawMoreTimeFractionsMenu() {
     setTextScale(8);
     setColourIfColourMode(62);
     drawHeavyText(maxX / 20 * 10, maxY / 36 * 5, 0, "2");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     int clockX = maxX / 20 * 16;
     int clockY = maxY / 36 * 9;
     drawClockFace(clockX, clockY, 80, 3);
@@ -259,11 +266,11 @@ void drawMoreTimeFractionsMenu() {
     setColourIfColourMode(62);
     drawHeavyText(maxX / 40 * 19, maxY / 10 * 7, 0, "3");
     setTextScale(4);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     setColourIfColourMode(60);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawPie(maxX / 36 * 10, maxY / 40 * 31, 55, 1, 4);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     setTextScale(5);
     drawBoldText(maxX / 36 * 26, maxY / 10 * 7, 0, "Fractions");
     beep(920, 80);
@@ -271,3 +278,5 @@ void drawMoreTimeFractionsMenu() {
     drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )");
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }
+
+}  // namespace

@@ -2,6 +2,8 @@
 // that put them behind their keys.
 #include "program/menu_dispatch.h"
 
+#include <optional>
+
 #include "activities/column_addition.h"
 #include "activities/counting.h"
 #include "activities/fraction_pictures.h"
@@ -14,9 +16,11 @@
 #include "activities/which_is_more.h"
 #include "activities/word_problem.h"
 #include "model/program_state.h"
+#include "model/scoring.h"
 #include "model/word.h"
 #include "options/options_menu.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/level_praise.h"
 
@@ -26,50 +30,59 @@
 namespace {
 
 // ---- Add and Subtract ----------------------------------------------------------------------------
-// The hidden position of a problem: a fresh draw for each call, made just before it, in call order.
-int randomPositionOf2() {
-    return pc::rand() % 2 + 1;
+// The hidden number of a problem: a fresh draw for each call, made just before it, in call order.
+HiddenNumber randomFirstOrSecond() {
+    return pc::rand() % 2 == 0 ? HiddenNumber::First : HiddenNumber::Second;
 }
-int randomPositionOf3() {
-    return pc::rand() % 3 + 1;
+HiddenNumber randomHiddenNumber() {
+    switch (pc::rand() % 3) {
+        case 0:
+            return HiddenNumber::First;
+        case 1:
+            return HiddenNumber::Second;
+        default:
+            return HiddenNumber::Result;
+    }
 }
 
 void runAddItem() {
     pc::clearviewport();
     state.praiseStep = 0;
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const int half = state.problemsPerSet / 2;
     switch (currentRecord().categories[AddSlot].level) {
         case 1:
-            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 1, 1);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runSentenceProblem(HiddenNumber::Second, Operation::Addition, 1));
             break;
         case 2:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf2(), 1, 1);
-                runStackedProblem(2, 1, 1);
+                countAnswer(set, runSentenceProblem(randomFirstOrSecond(), Operation::Addition, 1));
+                countAnswer(set, runStackedProblem(HiddenNumber::Second, Operation::Addition, 1));
             }
             break;
         case 3:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf2(), 1, 2);
-                runSentenceProblem(randomPositionOf2(), 1, 2);
+                countAnswer(set, runStackedProblem(randomFirstOrSecond(), Operation::Addition, 2));
+                countAnswer(set, runSentenceProblem(randomFirstOrSecond(), Operation::Addition, 2));
             }
             break;
         case 4:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf3(), 1, 3);
-                runStackedProblem(randomPositionOf3(), 1, 2);
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Addition, 3));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Addition, 2));
             }
             break;
         case 5:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf3(), 1, 3);
-                runSentenceProblem(randomPositionOf3(), 1, 3);
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Addition, 3));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Addition, 3));
             }
             break;
         case 6:
         case 7:
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 1, 4);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Addition, 4));
             break;
         case 8:
         case 9:
@@ -78,52 +91,55 @@ void runAddItem() {
         default:
             return;
     }
-    scoreProblemSet(AddSlot);
+    scoreProblemSet(AddSlot, set);
 }
 
 void runSubtractItem() {
     pc::clearviewport();
     state.praiseStep = 0;
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const int half = state.problemsPerSet / 2;
     switch (currentRecord().categories[SubtractSlot].level) {
         case 1:
-            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 2, 1);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runSentenceProblem(HiddenNumber::Second, Operation::Subtraction, 1));
             break;
         case 2:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf2(), 2, 1);
-                runStackedProblem(2, 2, 1);
+                countAnswer(set, runSentenceProblem(randomFirstOrSecond(), Operation::Subtraction, 1));
+                countAnswer(set, runStackedProblem(HiddenNumber::Second, Operation::Subtraction, 1));
             }
             break;
         case 3:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf3(), 2, 2);
-                runSentenceProblem(randomPositionOf3(), 2, 2);
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 2));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Subtraction, 2));
             }
             break;
         case 4:
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf3(), 2, 3);
-                runStackedProblem(randomPositionOf3(), 2, 2);
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Subtraction, 3));
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 2));
             }
             break;
         case 5:
             for (int n = 0; n < half; ++n) {
-                runStackedProblem(randomPositionOf3(), 2, 3);
-                runSentenceProblem(randomPositionOf3(), 2, 4);
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 3));
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Subtraction, 4));
             }
             break;
         case 6:
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 2, 4);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Subtraction, 4));
             break;
         case 7:
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(3, 2, 4);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(HiddenNumber::Result, Operation::Subtraction, 4));
             break;
         default:
             return;
     }
-    scoreProblemSet(SubtractSlot);
+    scoreProblemSet(SubtractSlot, set);
 }
 
 // ---- Multiply ------------------------------------------------------------------------------------
@@ -132,7 +148,7 @@ void runSubtractItem() {
 void runMultiplyItem() {
     pc::clearviewport();
     state.praiseStep = 0;
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     SkillCategory& multiply = currentRecord().categories[MultiplySlot];
     const int half = state.problemsPerSet / 2;
     switch (multiply.level) {
@@ -142,23 +158,25 @@ void runMultiplyItem() {
             return;
         case 2:
             runTimesTables();
-            for (int n = 0; n < state.problemsPerSet; ++n) runSentenceProblem(2, 3, 1);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runSentenceProblem(HiddenNumber::Second, Operation::Multiplication, 1));
             break;
         case 3:
             runTimesTables();
             for (int n = 0; n < half; ++n) {
-                runSentenceProblem(randomPositionOf3(), 3, 2);
-                runStackedProblem(2, 3, 1);
+                countAnswer(set, runSentenceProblem(randomHiddenNumber(), Operation::Multiplication, 2));
+                countAnswer(set, runStackedProblem(HiddenNumber::Second, Operation::Multiplication, 1));
             }
             break;
         case 4:
             runTimesTables();
-            for (int n = 0; n < state.problemsPerSet; ++n) runStackedProblem(randomPositionOf3(), 3, 2);
+            for (int n = 0; n < state.problemsPerSet; ++n)
+                countAnswer(set, runStackedProblem(randomHiddenNumber(), Operation::Multiplication, 2));
             break;
         default:
             return;
     }
-    scoreProblemSet(MultiplySlot);
+    scoreProblemSet(MultiplySlot, set);
 }
 
 // ---- Word problems -------------------------------------------------------------------------------
@@ -167,33 +185,33 @@ constexpr char WordProblemObjects[10][WordProblemObjectBytes] = {
     "crayons", "candies", "marbles", "pencils", "stickers", "puppets", "pens", "books", "pastels", "posters",
 };
 
-// One set of the operation (0 addition, 1 subtraction, 2 multiplication) scored into slot. For each
+// One set of the operation scored into slot. For each
 // problem the object, then the second child (names 6 to 11), then the first child (names 0 to 5) are
 // drawn, the names read from the signed-in student's record as it stands, so that a name changed in the
 // options appears in the very next problem. The level goes to the activity as stored.
-void runWordProblemSet(int slot, int operation) {
+void runWordProblemSet(int slot, Operation operation) {
     pc::clearviewport();
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     const int level = currentRecord().categories[slot].level;
     for (int n = 0; n < state.problemsPerSet; ++n) {
         const int object = pc::rand() % 10;
         const int second = pc::rand() % 6;
         const int first = pc::rand() % 6;
         const StudentRecord& record = currentRecord();
-        runWordProblem(level, operation, record.problemNames[first], record.problemNames[6 + second],
-                       WordProblemObjects[object]);
+        countAnswer(set, runWordProblem(level, operation, record.problemNames[first],
+                                        record.problemNames[6 + second], WordProblemObjects[object]));
     }
-    scoreProblemSet(slot);
+    scoreProblemSet(slot, set);
 }
 
 void runWordProblemsAddItem() {
-    runWordProblemSet(WordProblemsAddSlot, 0);
+    runWordProblemSet(WordProblemsAddSlot, Operation::Addition);
 }
 void runWordProblemsSubtractItem() {
-    runWordProblemSet(WordProblemsSubtractSlot, 1);
+    runWordProblemSet(WordProblemsSubtractSlot, Operation::Subtraction);
 }
 void runWordProblemsMultiplyItem() {
-    runWordProblemSet(WordProblemsMultiplySlot, 2);
+    runWordProblemSet(WordProblemsMultiplySlot, Operation::Multiplication);
 }
 
 // ---- Tell Time and Fractions ---------------------------------------------------------------------
@@ -205,11 +223,12 @@ int storedLevel(int slot) {
 
 // The tens-and-ones display counts to t x 5 + 12, anchored where its guide lines cross.
 void showTensAndOnesAtLevel(int t) {
-    showTensAndOnes(word(t * 5 + 13), state.maxX / 70 * 40, state.maxY / 34 * 16);
+    showTensAndOnes(word(t * 5 + 13), drawing.maxX / 70 * 40, drawing.maxY / 34 * 16);
 }
 
 // Main menu '1': shape patterns a level below the Counting level (practice, unscored), the counting
-// set with its own scoring, demonstration and explorer, then tens and ones at the level it left.
+// set and its scoring, the demonstration (after a set that raised no level) and the explorer, then tens
+// and ones at the level it left.
 void runCountingEntry() {
     const int level = storedLevel(CountingSlot);
     int patternLevel = level;
@@ -220,12 +239,12 @@ void runCountingEntry() {
     for (int i = 0; i < state.problemsPerSet; ++i) runShapePatternProblem(patternLevel);
 
     pc::clearviewport();
-    state.setCorrect = 0;
     // Past the last counting level the counting starts again at counting by 2's; the patterns above
     // already ran at the old level.
     if (level >= 6)
         currentRecord().categories[CountingSlot].level = 2;
-    runCountingActivity();
+    const SetOutcome set = runCountingSet();
+    runCountingAfterSet(scoreProblemSet(CountingSlot, set));
 
     int tensLevel = storedLevel(CountingSlot);
     if (tensLevel > 1)
@@ -244,16 +263,17 @@ void runMoreOrLessItem() {
     if (level > 5)
         level = 5;
     showTensAndOnesAtLevel(level);
-    state.setCorrect = 0;
+    SetOutcome set = newProblemSet();
     state.praiseStep = 0;
-    for (int i = 0; i < state.problemsPerSet; ++i) runWhichIsMoreProblem(level);
-    scoreProblemSet(MoreOrLessSlot);
+    for (int i = 0; i < state.problemsPerSet; ++i) countAnswer(set, runWhichIsMoreProblem(level));
+    scoreProblemSet(MoreOrLessSlot, set);
 }
 
-// Tell Time ('3' then '2'): the set runs the demonstration step for the level and scores slot 5 itself;
-// a level outside 1 to 4 gets only the demonstration question.
+// Tell Time ('3' then '2'): the demonstration step for the level and the set, scored into slot 5; a
+// level outside 1 to 4 gets only the demonstration question and no scoring.
 void runTellTimeItem() {
-    runTellTimeSet(currentRecord().categories[TellTimeSlot].level);
+    if (const std::optional<SetOutcome> set = runTellTimeSet(currentRecord().categories[TellTimeSlot].level))
+        scoreProblemSet(TellTimeSlot, *set);
 }
 
 // Fractions ('3' then '3'): the picture show and Cut the Pie; no level, no scoring.

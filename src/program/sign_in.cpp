@@ -6,6 +6,7 @@
 #include "model/word.h"
 #include "options/new_student.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
@@ -18,8 +19,8 @@ constexpr int MessageBytes = 64;
 
 // Every sign-in screen works on half-screen columns and tenths of the height.
 void setSignInUnits() {
-    state.unitX = state.maxX / 2;
-    state.unitY = state.maxY / 10;
+    drawing.unitX = drawing.maxX / 2;
+    drawing.unitY = drawing.maxY / 10;
 }
 
 bool slotFree(int slot) {
@@ -43,18 +44,18 @@ void copyNamesFromRecord(int slot) {
 
 // The frame that empties the question's area after a "no".
 void drawDeclinedFrame() {
-    int unitX = state.unitX;
-    int unitY = state.unitY;
-    drawFrame(unitX / 4, unitY * 3 + unitY / 8, state.maxX - unitX / 4, unitY * 8 + unitY / 2, 7);
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
+    drawFrame(unitX / 4, unitY * 3 + unitY / 8, drawing.maxX - unitX / 4, unitY * 8 + unitY / 2, 7);
 }
 
 // "Is this" with the stored names; true when the student answers yes and has been greeted.
 bool askIsThis() {
     setSignInUnits();
-    int unitX = state.unitX;
-    int unitY = state.unitY;
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    drawColourFrame(unitX / 4, unitY * 3 + unitY / 2, state.maxX - unitX / 4, unitY * 8 + unitY / 8, 7, 58);
+    drawColourFrame(unitX / 4, unitY * 3 + unitY / 2, drawing.maxX - unitX / 4, unitY * 8 + unitY / 8, 7, 58);
     for (int frequency = 340; frequency < 2400; frequency += 30) {
         beep(frequency, 20);
     }
@@ -64,7 +65,7 @@ bool askIsThis() {
     char names[MessageBytes];
     std::snprintf(names, sizeof names, "%s %s ?", state.studentFirst, state.studentLast);
     pc::outtextxy(unitX, unitY * 5 + unitY / 2, names);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(unitX, unitY * 7, "y = yes   or   n = no");
     if (!readYesNo()) {
         return false;
@@ -76,7 +77,7 @@ bool askIsThis() {
     char greeting[MessageBytes];
     std::snprintf(greeting, sizeof greeting, "%s !", state.studentFirst);
     pc::outtextxy(unitX, unitY * 6, greeting);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     playTune(WelcomeTune);
     pauseUnits(10);
     return true;
@@ -85,8 +86,8 @@ bool askIsThis() {
 // Shown when all three places are taken and every stored name was declined.
 void showFileFullNotice() {
     state.currentStudent = 0;
-    int unitX = state.unitX;
-    int unitY = state.unitY;
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
     drawColourFrame(unitX / 4, unitY * 3 - unitY / 8, unitX / 4 * 3 + unitX, unitY * 9 + unitY / 3, 1, 60);
     setTextScale(3);
     setColourIfColourMode(62);
@@ -94,7 +95,7 @@ void showFileFullNotice() {
     pc::outtextxy(unitX, unitY * 5, "To delete a name, press 'y' at any name,");
     pc::outtextxy(unitX, unitY * 6, "press ALT-F9 at the main menu, and");
     pc::outtextxy(unitX, unitY * 7, "then follow directions in TW12.DOC");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     beep(320, 80);
     pauseUnits(20);
     pc::outtextxy(unitX, unitY * 8, "(Press space-bar to continue)");
@@ -110,15 +111,15 @@ void enterInFirstFreeSlot(int freeSlot) {
 
 void startSignIn() {
     setSignInUnits();
-    int unitX = state.unitX;
-    int unitY = state.unitY;
+    int unitX = drawing.unitX;
+    int unitY = drawing.unitY;
     pc::settextjustify(pc::CenterText, pc::BottomText);
     setTextScale(3);
     setColourIfColourMode(62);
-    drawFrame(unitX / 7, unitY * 7 - unitY / 8, unitX / 7 * 6 + unitX, state.maxY, 9);
+    drawFrame(unitX / 7, unitY * 7 - unitY / 8, unitX / 7 * 6 + unitX, drawing.maxY, 9);
     pc::outtextxy(unitX, unitY * 8 - unitY / 4, "Please be sure the Num Lock key is ON");
     pc::outtextxy(unitX, unitY * 9 - unitY / 2, "if you use the key pad to enter numbers !");
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(unitX, unitY * 9 + unitY / 2, "(Press any key to continue.)");
     beep(680, 200);
     pauseUnits(2);
@@ -126,8 +127,8 @@ void startSignIn() {
     pauseUnits(2);
     beep(680, 200);
     pc::getch();
-    pc::setcolor(state.foregroundColour);
-    drawFrame(unitX / 8, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, state.maxY, 9);
+    pc::setcolor(drawing.foregroundColour);
+    drawFrame(unitX / 8, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, drawing.maxY, 9);
     if (slotFree(0)) {
         state.currentStudent = 0;
         enterNewStudent();

@@ -15,6 +15,7 @@
 #include "program/sign_in.h"
 #include "program/title.h"
 #include "toolkit/adapter_settings.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -35,52 +36,50 @@ void setupGraphics() {
     int driver = pc::Detect;
     int mode = 0;
     pc::initgraph(&driver, &mode, "");
-    state.graphDriver = word(driver);
+    drawing.graphDriver = word(driver);
     const int result = pc::graphresult();
     if (result != pc::GrOk) {
         pc::printf(" Graphics adapter error: %s\n", pc::grapherrormsg(result));
         pc::exit(StartupFailureStatus);
     }
 
-    state.maxX = word(pc::getmaxx());
-    state.maxY = word(pc::getmaxy());
+    drawing.maxX = word(pc::getmaxx());
+    drawing.maxY = word(pc::getmaxy());
 
-    const AdapterSettings* row = findAdapterSettings(state.graphDriver);
+    const AdapterSettings* row = findAdapterSettings(drawing.graphDriver);
     if (row == nullptr) {
         pc::printf("Graphics system error: %s\n", pc::grapherrormsg(pc::graphresult()));
         pc::printf("or unsupported graphics adapter.\n");
         pc::exit(StartupFailureStatus);
     }
-    state.foregroundColour = word(row->foregroundColour);
+    drawing.foregroundColour = word(row->foregroundColour);
     if (row->colourMode >= 0)
-        state.colourMode = word(row->colourMode);
+        drawing.colourMode = word(row->colourMode);
     if (row->maxXOverride >= 0)
-        state.maxX = word(row->maxXOverride);
-    state.textWidthNumerator = word(row->textWidthNumerator);
-    state.textHeightNumerator = word(row->textHeightNumerator);
+        drawing.maxX = word(row->maxXOverride);
+    drawing.textWidthNumerator = word(row->textWidthNumerator);
+    drawing.textHeightNumerator = word(row->textHeightNumerator);
 }
 
 int runProgram() {
-    state.colourMode = 0;
-    state.detectedColourMode = 0;
-    state.wordProblemMenu = 0;
+    drawing.colourMode = 0;
+    drawing.detectedColourMode = 0;
     setupGraphics();
-    state.detectedColourMode = state.colourMode;
+    drawing.detectedColourMode = drawing.colourMode;
     state.soundOn = 1;
     pc::delay(0);  // lets the platform calibrate its delay now rather than at the first tone
     state.speedFactor = 100.0;
     state.currentStudent = 0;
     state.newNamePrompt = 0;
     state.problemsPerSet = 4;
-    state.unitX = word(state.maxX / 2);
-    state.unitY = word(state.maxY / 10);
+    drawing.unitX = word(drawing.maxX / 2);
+    drawing.unitY = word(drawing.maxY / 10);
     state.praiseStep = 0;
-    state.setCorrect = 0;
     state.lastSetPercent = 0;
 
     if (!loadRecords()) {
         // The kernel's initial text settings are still in force: default font, left and top.
-        pc::outtextxy(state.unitX / 3, state.unitY * 4, CannotOpenRecordsText);
+        pc::outtextxy(drawing.unitX / 3, drawing.unitY * 4, CannotOpenRecordsText);
         // The graphics screen is all a child sees; the terminal tells a grown-up why the run ended.
         std::fputs(CannotOpenRecordsText, stderr);
         std::fputs("\n", stderr);

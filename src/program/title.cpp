@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
@@ -27,26 +28,26 @@ void pauseOneUnit() {
 }
 
 int16_t maxX() {
-    return state.maxX;
+    return drawing.maxX;
 }
 int16_t maxY() {
-    return state.maxY;
+    return drawing.maxY;
 }
 
 // The black logo on a solid block in foregroundColour (units as drawLogo leaves them).
 void drawLogoBlock() {
-    const int unitX = state.unitX;
-    const int unitY = state.unitY;
-    pc::setfillstyle(pc::SolidFill, state.foregroundColour);
-    pc::setcolor(state.foregroundColour);
+    const int unitX = drawing.unitX;
+    const int unitY = drawing.unitY;
+    pc::setfillstyle(pc::SolidFill, drawing.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pc::bar(unitX - unitX / 5, unitY / 3, unitX * 3 + unitX / 3 + unitX / 10, unitY * 3 - unitY / 6);
     drawLogo(0);
 }
 
 // The rule, the tagline, the short texts, the mark and the circle, all black on the logo block.
 void drawLogoFinish() {
-    const int unitX = state.unitX;
-    const int unitY = state.unitY;
+    const int unitX = drawing.unitX;
+    const int unitY = drawing.unitY;
     pc::setcolor(0);
     setTextScale(3);
     pc::line(unitX - unitX / 9, unitY * 3 - unitY / 4, unitX * 3 + unitX / 3, unitY * 3 - unitY / 4);
@@ -81,7 +82,7 @@ void drawRandomGlyphs() {
         drawHeavyText(x, y, size, SignGlyphs[pc::rand() % 10]);
         pauseOneUnit();
 
-        pc::setfillstyle(pc::SolidFill, state.foregroundColour);
+        pc::setfillstyle(pc::SolidFill, drawing.foregroundColour);
         if (i == 4)
             drawLogoBlock();
     }
@@ -93,12 +94,12 @@ void drawRandomShapes() {
     const int v2 = maxY() - maxY() / 3;
     for (int i = 0; i < 4; ++i) {
         beep(440 + 120 * i, 60 + 10 * i);
-        const int unitX = state.unitX;
-        const int unitY = state.unitY;
+        const int unitX = drawing.unitX;
+        const int unitY = drawing.unitY;
 
         int x = pc::rand() % w2 + maxX() / 4;
         int y = pc::rand() % v2 + maxY() / 10;
-        pc::setfillstyle(pc::SolidFill, state.foregroundColour);
+        pc::setfillstyle(pc::SolidFill, drawing.foregroundColour);
         setColourIfColourMode(57 + pc::rand() % 6);
         const int radius = pc::rand() % unitX;
         const int endAngle = pc::rand() % 360;
@@ -114,10 +115,10 @@ void drawRandomShapes() {
 
         x = pc::rand() % (unitX * 3) + unitX * 3;
         y = pc::rand() % (unitY * 3) + unitY * 2;
-        if (state.colourMode == 1) {
+        if (drawing.colourMode == 1) {
             pc::setfillstyle(pc::SolidFill, 57 + pc::rand() % 6);
         } else {
-            pc::setfillstyle(pc::SolidFill, state.foregroundColour);
+            pc::setfillstyle(pc::SolidFill, drawing.foregroundColour);
         }
         const int bottom = y + pc::rand() % (unitX * 3);
         const int right = x + pc::rand() % (unitX * 3);
@@ -130,15 +131,15 @@ void drawRandomShapes() {
 
 // The panel with the product name, opened from the middle, framed, with dot wedges either side.
 void drawTitlePanel() {
-    state.unitX = word(maxX() / 14);
-    state.unitY = word(maxY() / 10);
-    const int unitX = state.unitX;
-    const int unitY = state.unitY;
+    drawing.unitX = word(maxX() / 14);
+    drawing.unitY = word(maxY() / 10);
+    const int unitX = drawing.unitX;
+    const int unitY = drawing.unitY;
 
-    pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? 59 : state.foregroundColour);
+    pc::setfillstyle(pc::SolidFill, drawing.colourMode == 1 ? 59 : drawing.foregroundColour);
     pc::bar(unitX, unitY * 3, unitX * 13, unitY * 7);
 
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     pc::setfillstyle(pc::EmptyFill, 0);
     pc::bar(unitX * 6, unitY * 4, unitX * 8, unitY * 6);
     for (int i = 0; i < 12; ++i) {
@@ -149,10 +150,10 @@ void drawTitlePanel() {
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     setColourIfColourMode(62);
     pc::rectangle(unitX, unitY * 3, unitX * 13, unitY * 7);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 
     setTextScale(7);
-    const int wedgeColour = state.colourMode > 0 ? 58 : state.foregroundColour;
+    const int wedgeColour = drawing.colourMode > 0 ? 58 : drawing.foregroundColour;
     drawDotWedge(1, unitX * 2, unitY * 5 - unitY / 2, wedgeColour);
     drawDotWedge(0, unitX * 12 - unitX / 5, unitY * 5 - unitY / 2, wedgeColour);
 
@@ -163,40 +164,40 @@ void drawTitlePanel() {
     pc::outtextxy(unitX * 12 - unitX / 4, unitY * 4 - unitY / 7, "TM");
     pc::outtextxy(unitX * 7, unitY * 6 + unitY / 6, "Version 1.2");
 
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     playTune(TitleTune);
 }
 
 }  // namespace
 
 void drawLogo(int colour) {
-    state.unitX = word(maxX() / 5);
-    state.unitY = word(maxY() / 10);
-    int unitX = state.unitX;
-    const int unitY = state.unitY;
+    drawing.unitX = word(maxX() / 5);
+    drawing.unitY = word(maxY() / 10);
+    int unitX = drawing.unitX;
+    const int unitY = drawing.unitY;
     pc::settextjustify(pc::CenterText, pc::BottomText);
     pc::setcolor(colour);
     setTextScale(7);
     drawHeavyText(unitX - unitX / 5, unitY * 2, 0, LogoLargeLetters[0]);
     drawHeavyText(unitX / 5 + unitX, unitY * 2, 0, LogoLargeLetters[1]);
 
-    state.unitX = word(maxX() / 10);
-    unitX = state.unitX;
+    drawing.unitX = word(maxX() / 10);
+    unitX = drawing.unitX;
     setTextScale(3);
     pc::outtextxy(unitX * 2 - unitX / 16, unitY * 2 - unitY / 2, LogoSmallLetters[0]);
     pc::outtextxy(unitX * 3 - unitX / 3 + unitX / 20, unitY * 2 - unitY / 5, LogoSmallLetters[1]);
 
     if (colour == 0)
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
 }
 
 void showTitleScreen() {
     pc::clearviewport();
     // This draw comes before the generator is seeded, so the logo's first colour is the same every run.
-    if (state.colourMode > 0) {
+    if (drawing.colourMode > 0) {
         drawLogo(56 + pc::rand() % 7);
     } else {
-        drawLogo(state.foregroundColour);
+        drawLogo(drawing.foregroundColour);
     }
     pc::srand(static_cast<unsigned>(pc::time()));
 

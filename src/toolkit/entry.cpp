@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
@@ -18,7 +19,7 @@ enum class Ending { Enter, Length };
 void eraseEntry(int x, int y, const char* buffer) {
     pc::setcolor(0);
     pc::outtextxy(x, y, buffer);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // The echo loop shared by the entry routines: up to maxLen + 1 characters, redrawn after every key.
@@ -80,7 +81,7 @@ void requireOneDigit(char* buffer, int x, int y, int scale) {
         // The justification is the one the entry just made left in force (centred after readDigits),
         // so the erase below lands exactly where the entry was drawn.
         setTextScale(3);
-        pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Enter one digit only!");
+        pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Enter one digit only!");
         setTextScale(scale);
         eraseEntry(x, y, buffer);
         blinkQuestionMark(x, y);
@@ -89,17 +90,17 @@ void requireOneDigit(char* buffer, int x, int y, int scale) {
 }
 
 void pressSpaceBar(int scale) {
-    const int left = state.maxX / 3;
-    const int top = state.maxY / 10 * 9 + state.maxY / 50;
-    const int right = state.maxX / 3 * 2;
-    clearBox(left, top, right, state.maxY);
+    const int left = drawing.maxX / 3;
+    const int top = drawing.maxY / 10 * 9 + drawing.maxY / 50;
+    const int right = drawing.maxX / 3 * 2;
+    clearBox(left, top, right, drawing.maxY);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
-    pc::rectangle(left, top, right, state.maxY - state.maxY / 50);
+    pc::rectangle(left, top, right, drawing.maxY - drawing.maxY / 50);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(scale);
     setColourIfColourMode(60);
-    pc::outtextxy(state.maxX / 2, state.maxY - state.maxY / 14, "Press space-bar");
-    pc::setcolor(state.foregroundColour);
+    pc::outtextxy(drawing.maxX / 2, drawing.maxY - drawing.maxY / 14, "Press space-bar");
+    pc::setcolor(drawing.foregroundColour);
     beep(880, 80);
     pauseUnits(5);
     beep(1400, 80);

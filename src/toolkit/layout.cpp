@@ -3,6 +3,7 @@
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/image_memory.h"
 #include "toolkit/sounds.h"
 
@@ -28,7 +29,7 @@ void blinkUntilKey(int x, int y) {
         pc::setcolor(0);
         pc::outtextxy(x, y, "?");
         pauseUnits(5);
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
     }
 }
 
@@ -36,23 +37,23 @@ void blinkUntilKey(int x, int y) {
 
 void setTextScale(int scale) {
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 0);
-    pc::setusercharsize(word(scale * state.textWidthNumerator), TextScaleDivisor,
-                        word(scale * state.textHeightNumerator), TextScaleDivisor);
+    pc::setusercharsize(word(scale * drawing.textWidthNumerator), TextScaleDivisor,
+                        word(scale * drawing.textHeightNumerator), TextScaleDivisor);
 }
 
 void setColourIfColourMode(int colour) {
-    if (state.colourMode > 0)
+    if (drawing.colourMode > 0)
         pc::setcolor(colour);
 }
 
 void clearBox(int left, int top, int right, int bottom) {
     pc::setfillstyle(pc::EmptyFill, 0);
     pc::bar(left, top, right, bottom);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 void drawFrame(int left, int top, int right, int bottom, int pattern) {
-    pc::setfillstyle(pattern, state.foregroundColour);
+    pc::setfillstyle(pattern, drawing.foregroundColour);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
     pc::bar3d(left, top, right, bottom, 0, 1);
     pc::setlinestyle(pc::SolidLine, 0, pc::NormWidth);
@@ -62,19 +63,19 @@ void drawFrame(int left, int top, int right, int bottom, int pattern) {
 }
 
 void drawColourFrame(int left, int top, int right, int bottom, int pattern, int colour) {
-    if (state.colourMode == 1) {
-        const int16_t saved = state.foregroundColour;
-        state.foregroundColour = word(colour);
+    if (drawing.colourMode == 1) {
+        const int16_t saved = drawing.foregroundColour;
+        drawing.foregroundColour = word(colour);
         drawFrame(left, top, right, bottom, pc::SolidFill);
-        state.foregroundColour = saved;
+        drawing.foregroundColour = saved;
     } else {
         drawFrame(left, top, right, bottom, pattern);
     }
 }
 
 void invertCell(int x, int y) {
-    const int right = word(x + state.unitX);
-    const int bottom = word(y + state.unitY);
+    const int right = word(x + drawing.unitX);
+    const int bottom = word(y + drawing.unitY);
     void* image = allocateImage(pc::imagesize(x, y, right, bottom));
     if (image == nullptr)
         return;  // no memory for the copy: the flash is skipped
@@ -108,14 +109,14 @@ void drawHeadingBanner(int colour) {
     setTextScale(3);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     const int w = pc::textwidth(BannerTitle);
-    pc::setfillstyle(pc::SolidFill, state.colourMode == 1 ? colour : state.foregroundColour);
-    pc::bar(0, 0, word(w + 29), state.maxY / 18);
+    pc::setfillstyle(pc::SolidFill, drawing.colourMode == 1 ? colour : drawing.foregroundColour);
+    pc::bar(0, 0, word(w + 29), drawing.maxY / 18);
     pc::setcolor(0);
-    pc::outtextxy(18, state.maxY / 48, BannerTitle);
-    drawDotWedge(3, 4, state.maxY / 34, 0);
-    drawDotWedge(2, word(w + 25), state.maxY / 38, 0);
+    pc::outtextxy(18, drawing.maxY / 48, BannerTitle);
+    drawDotWedge(3, 4, drawing.maxY / 34, 0);
+    drawDotWedge(2, word(w + 25), drawing.maxY / 38, 0);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 void drawDotWedge(int kind, int x, int y, int colour) {
@@ -162,15 +163,15 @@ void blinkQuestionMarkRight(int x, int y) {
 void floatTextAway(int x, int y, const char* text) {
     pc::setcolor(0);
     pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
     for (int i = 0; i <= 13; ++i) {
-        x = word(x + state.unitX / 5);
-        y = word(y - state.unitY / 7);
+        x = word(x + drawing.unitX / 5);
+        y = word(y - drawing.unitY / 7);
         pc::outtextxy(x, y, text);
         pauseUnits(1);
         pc::setcolor(0);
         pc::outtextxy(x, y, text);
-        pc::setcolor(state.foregroundColour);
+        pc::setcolor(drawing.foregroundColour);
         beep(500 + 20 * i, 30);
     }
 }
@@ -178,5 +179,5 @@ void floatTextAway(int x, int y, const char* text) {
 void eraseText(int x, int y, const char* text) {
     pc::setcolor(0);
     pc::outtextxy(x, y, text);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }

@@ -7,6 +7,7 @@
 #include "model/scoring.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 
@@ -25,17 +26,17 @@ void praise() {
               NameFieldBytes);
 
     pc::srand(static_cast<unsigned>(pc::time()));
-    state.unitX = word(state.maxX / 10);
-    state.unitY = word(state.maxY / 12);
+    drawing.unitX = word(drawing.maxX / 10);
+    drawing.unitY = word(drawing.maxY / 12);
     int tune = pc::rand() % 4;
 
     setTextScale(PraiseScale);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     int16_t width = word(pc::textwidth(message) + PraiseMarginPixels);
-    int16_t unitY = state.unitY;
-    int16_t middle = word(state.maxX / 2);
+    int16_t unitY = drawing.unitY;
+    int16_t middle = word(drawing.maxX / 2);
     drawColourFrame(word(middle - width / 2), word(word(unitY * 9) + unitY / 2), word(middle + width / 2),
-                    word(state.maxY - unitY / 4), PraiseFramePattern, PraiseFrameColour);
+                    word(drawing.maxY - unitY / 4), PraiseFramePattern, PraiseFrameColour);
     pc::outtextxy(middle, word(word(unitY * 10) + unitY / 2), message);
 
     if (tune == 0) {
@@ -47,9 +48,10 @@ void praise() {
 
 }  // namespace
 
-void scoreProblemSet(int category) {
-    if (!countProblemSet(category))
-        return;
+bool scoreProblemSet(int category, const SetOutcome& set) {
+    if (!countProblemSet(category, set))
+        return false;
     praise();
     pauseUnits(PraisePauseUnits);
+    return true;
 }

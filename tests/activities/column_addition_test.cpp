@@ -14,6 +14,7 @@
 #include "support/random_draws.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/level_praise.h"
 
 using testing_support::countPixels;
@@ -263,10 +264,8 @@ TEST(ColumnAddition, DigitPaths) {
             EXPECT_FALSE(hasTone(result, 2000));
             EXPECT_EQ(countText(result, "You got it!") > 0, column.sum >= 10);
         }
-        // Nothing is ever counted as correct here.
-        EXPECT_EQ(state.setCorrect, 0);
-        EXPECT_EQ(state.unitX, 63);
-        EXPECT_EQ(state.unitY, 39);
+        EXPECT_EQ(drawing.unitX, 63);
+        EXPECT_EQ(drawing.unitY, 39);
     }
 }
 
@@ -389,8 +388,8 @@ TEST(ColumnAddition, CountOutOfTwentyThree) {
         EXPECT_EQ(countPixels(result.frame, x + 1, 23 * v + 1, x + u - 1, 24 * v - 1, 15) > 0, square <= 3)
             << "accumulator square " << square;
     }
-    EXPECT_EQ(state.unitX, 63);
-    EXPECT_EQ(state.unitY, 39);
+    EXPECT_EQ(drawing.unitX, 63);
+    EXPECT_EQ(drawing.unitY, 39);
 }
 
 TEST(ColumnAddition, AWholeSetAnsweredRightIsScoredWithNoCorrectAnswers) {
@@ -415,9 +414,10 @@ TEST(ColumnAddition, AWholeSetAnsweredRightIsScoredWithNoCorrectAnswers) {
     SessionResult result = runOnScreen(keys, []() {
         resetStudentRecord(0);
         state.records[0].categories[AddSlot].level = 8;
-        state.setCorrect = 0;
+        // Column additions count no answers: the set of four is scored with none correct.
+        const SetOutcome set = newProblemSet();
         for (int i = 0; i < 4; ++i) runColumnAddition(3);
-        scoreProblemSet(AddSlot);
+        scoreProblemSet(AddSlot, set);
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(countText(result, "Please try again."), 0);

@@ -12,6 +12,8 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
+#include "toolkit/level_praise.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
@@ -38,10 +40,16 @@ void signInAt(int level) {
     std::snprintf(state.studentFirst, sizeof state.studentFirst, "Ann");
 }
 
+// The set of the last runActivity, as the activity handed it back for scoring.
+SetOutcome countedSet;
+
+// The activity as the main menu runs it: the set, its scoring, then what follows the set.
 SessionResult runActivity(int level, const std::string& keys) {
+    countedSet = {};
     return runOnScreen(keys, [&] {
         signInAt(level);
-        runCountingActivity();
+        countedSet = runCountingSet();
+        runCountingAfterSet(scoreProblemSet(CountingSlot, countedSet));
     });
 }
 
@@ -104,7 +112,8 @@ TEST(CountingProblems, EveryLevelAsksItsFourProblems) {
         // Three-digit answers end the entry on their third digit: no Enter follows them.
         const SessionResult result = runActivity(c.level, rightAnswers(step));
         EXPECT_EQ(result.status, 3);  // the script ran out in the explorer
-        EXPECT_EQ(state.setCorrect, 4);
+        EXPECT_EQ(countedSet.correct, 4);
+        EXPECT_EQ(countedSet.problems, 4);
         EXPECT_EQ(state.records[0].categories[CountingSlot].level, c.level + 1);
         EXPECT_EQ(state.lastSetPercent, 100);
         std::vector<std::string> expected;
@@ -127,9 +136,10 @@ TEST(CountingProblems, OutOfRangeLevelsUseTheNearestStep) {
 }
 
 TEST(CountingProblems, ARightFirstAnswerIsPraisedWithTheSweep) {
-    const SessionResult result = runOnScreen("\"10\" <Enter>", [] { askWhatComesNext(2, 2); });
+    bool right = false;
+    const SessionResult result = runOnScreen("\"10\" <Enter>", [&] { right = askWhatComesNext(2, 2); });
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(state.setCorrect, 1);
+    EXPECT_TRUE(right);
     expectPlacedTexts(eventsOf(result, "text"), {
                                                     {"2", 63, TermY, White, 8, 4},
                                                     {"8", 441, TermY, White, 8, 4},
@@ -162,7 +172,7 @@ TEST(CountingProblems, ASecondTryCountsAndLeavesTheTryAgainBesideTheYes) {
     std::string keys;
     for (int answer : {10, 14, 18, 22}) keys += "\"3\" <Enter> \"" + std::to_string(answer) + "\" <Enter> ";
     const SessionResult result = runActivity(2, keys);
-    EXPECT_EQ(state.setCorrect, 4);
+    EXPECT_EQ(countedSet.correct, 4);
     EXPECT_EQ(state.lastSetPercent, 100);
     // Drawn once per problem and never erased; the question is erased twice in each.
     int shown = 0;
@@ -180,10 +190,11 @@ TEST(CountingProblems, ASecondTryCountsAndLeavesTheTryAgainBesideTheYes) {
 }
 
 TEST(CountingProblems, TwoWrongAnswersShowTheWorkedExplanation) {
+    bool right = true;
     const SessionResult result =
-        runOnScreen("\"7\" <Enter> \"9\" <Enter> <Space>", [] { askWhatComesNext(2, 2); });
+        runOnScreen("\"7\" <Enter> \"9\" <Enter> <Space>", [&] { right = askWhatComesNext(2, 2); });
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(state.setCorrect, 0);
+    EXPECT_FALSE(right);
     expectPlacedTexts(eventsOf(result, "text"),
                       {
                           {"Please try again.", 315, 376, White, 4, 1},
@@ -244,8 +255,8 @@ TEST(CountingDemonstration, FollowsOnlyAFailedSet) {
         EXPECT_EQ(countTones(result, 1080, 40), c.demonstration ? 11 : 0);
         // The chart lights 50 multiples of 2; the explorer then 5 of 20.
         EXPECT_EQ(countTones(result, 880, 40), c.demonstration ? 55 : 5);
-        EXPECT_EQ(state.unitX, 639 / 2);
-        EXPECT_EQ(state.unitY, 479 / 10);
+        EXPECT_EQ(drawing.unitX, 639 / 2);
+        EXPECT_EQ(drawing.unitY, 479 / 10);
     }
 }
 
@@ -315,7 +326,7 @@ TEST(CountByExplorer, RefusesStepsOutsideOneToTwentyWithATone) {
                                                     {"(Press Esc", 71, 188, White, 3, 1},
                                                     {"again.)", 71, 376, White, 3, 1},
                                                 });
-    EXPECT_EQ(state.unitX, 639 / 2);
+    EXPECT_EQ(drawing.unitX, 639 / 2);
 }
 
 TEST(CountByExplorer, LightsTheMultiplesOfTheStep) {
@@ -361,5 +372,5 @@ TEST(CountByExplorer, StepsOutsideTheChartLightNothing) {
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(tonesPlayed(result).empty());
-    EXPECT_EQ(state.unitX, 639 / 2);
+    EXPECT_EQ(drawing.unitX, 639 / 2);
 }

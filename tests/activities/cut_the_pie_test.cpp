@@ -11,6 +11,7 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 
 using testing_support::countPixels;
@@ -40,8 +41,8 @@ PieRun cut(const std::string& keys, const testing_support::ScreenSetup& setup = 
         keys,
         [&] {
             runCutThePie();
-            run.unitX = state.unitX;
-            run.unitY = state.unitY;
+            run.unitX = drawing.unitX;
+            run.unitY = drawing.unitY;
         },
         setup);
     return run;

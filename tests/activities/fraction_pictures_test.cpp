@@ -15,6 +15,7 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 
 using testing_support::countPixels;
@@ -68,8 +69,8 @@ TEST(FractionPictures, WholeToEighthsCaptionsAndLabelsInOrder) {
     static int widths[10] = {};
     const SessionResult result = runOnScreen("<Space>", [] {
         onCutScreen(showWholeToEighths);
-        EXPECT_EQ(state.unitX, 63);  // the standard grid before the prompt
-        EXPECT_EQ(state.unitY, 39);
+        EXPECT_EQ(drawing.unitX, 63);  // the standard grid before the prompt
+        EXPECT_EQ(drawing.unitY, 39);
         setTextScale(4);
         for (const char* d : {"1", "2", "4", "8"}) widths[d[0] - '0'] = pc::textwidth(d);
     });
@@ -220,24 +221,20 @@ TEST(FractionPictures, PieScreensShadeTheirSlices) {
 TEST(FractionPictures, TheWholeShowGoesOnWithAnyKeyAndTouchesNoRecord) {
     static StudentRecord before[StudentSlotCount];
     static bool recordsKept = false;
-    static int setCorrect = -1;
     // Any key continues a picture (Esc too); Esc in "Cut the Pie" ends the show.
     const SessionResult result = runOnScreen("<Esc> x <Enter> 5 <Space> y 7 <Esc>", [] {
         state.currentStudent = 1;
         std::strcpy(state.records[1].firstName, "Ann");
         for (int slot = 0; slot < TrackedCategoryCount; ++slot)
             state.records[1].categories[slot] = SkillCategory{3, 7, 12};
-        state.setCorrect = 2;
         std::memcpy(before, state.records, sizeof before);
         runFractionsSequence();
         recordsKept = std::memcmp(before, state.records, sizeof before) == 0;
-        setCorrect = state.setCorrect;
-        EXPECT_EQ(state.unitX, 63);
-        EXPECT_EQ(state.unitY, 39);
+        EXPECT_EQ(drawing.unitX, 63);
+        EXPECT_EQ(drawing.unitY, 39);
     });
     ASSERT_EQ(result.status, 0);
     EXPECT_TRUE(recordsKept);
-    EXPECT_EQ(setCorrect, 2);
     EXPECT_EQ(countText(result, "Press space-bar"), 6);
     const std::vector<std::string> order = {"one whole",   "1/4",        "One Quarter",
                                             "One Third",   "One Half",   "Three Quarters",

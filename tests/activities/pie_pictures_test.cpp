@@ -12,6 +12,7 @@
 #include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 
 using testing_support::countPixels;
@@ -99,8 +100,8 @@ TEST(PiePictures, FractionBarIsTwiceTheDenominatorsWidth) {
     for (int i = 0; i < 2; ++i) {
         scale = scales[i];
         SessionResult result = runOnScreen("", [&] {
-            state.unitX = 10;
-            state.unitY = 10;
+            drawing.unitX = 10;
+            drawing.unitY = 10;
             setTextScale(scale);
             expectedWidth = 2 * pc::textwidth("4");
             drawFractionLabel(20, 24, "1", "4");
@@ -143,8 +144,8 @@ TEST(PiePictures, FractionLabelCentresBothNumbersOverTheBar) {
     int width = 0;
     int height = 0;
     SessionResult result = runOnScreen("", [&] {
-        state.unitX = 10;
-        state.unitY = 10;
+        drawing.unitX = 10;
+        drawing.unitY = 10;
         setTextScale(4);
         pc::settextjustify(pc::LeftText, pc::TopText);
         width = pc::textwidth("12");

@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::eventsOf;
 using testing_support::runOnScreen;
@@ -41,7 +42,7 @@ Burst burst(int repeats, int colourMode = 1, long long startTime = 1767225600) {
             pc::setcolor(3);  // the colour in force when the burst starts
             pc::outtextxy(100, 100, "Yes!");
             b.before = pc::machine().frame.pixels;
-            praiseBurst(state.maxX / 2, state.maxY / 10 * 9, 5, repeats);
+            praiseBurst(drawing.maxX / 2, drawing.maxY / 10 * 9, 5, repeats);
             b.after = pc::getcolor();
         },
         setup);

@@ -19,6 +19,7 @@
 using testing_support::answerKeys;
 using testing_support::countPixels;
 using testing_support::eventsOf;
+using testing_support::hiddenNumberAt;
 using testing_support::PlacedText;
 using testing_support::runOnScreen;
 using testing_support::ScreenSetup;
@@ -29,27 +30,26 @@ namespace {
 
 constexpr long long StartTime = 1767225600;
 
-Operands operandsAt(long long second, int operation, int level) {
+Operands operandsAt(long long second, Operation operation, int level) {
     pc::srand(static_cast<unsigned>(second));
     return generateOperands(operation, level, true);
 }
 
 struct ProblemRun {
     SessionResult result;
-    int setCorrect = 0;
+    int correct = 0;  // 1 when the problem came back answered right
     int praiseStep = 0;
 };
 
-ProblemRun runProblem(const std::string& keys, int position, int operation, int level, int praiseStep = 0,
-                      const ScreenSetup& setup = {}) {
+ProblemRun runProblem(const std::string& keys, HiddenNumber hidden, Operation operation, int level,
+                      int praiseStep = 0, const ScreenSetup& setup = {}) {
     ProblemRun run;
     run.result = runOnScreen(
         keys,
         [&]() {
             std::strcpy(state.studentFirst, "Ann");
             state.praiseStep = static_cast<int16_t>(praiseStep);
-            runSentenceProblem(position, operation, level);
-            run.setCorrect = state.setCorrect;
+            run.correct = runSentenceProblem(hidden, operation, level) ? 1 : 0;
             run.praiseStep = state.praiseStep;
         },
         setup);
@@ -77,8 +77,9 @@ TEST(SentenceProblemScreen, SentenceLineBoxAndMarkStandWhereTheLayoutPutsThem) {
     };
     for (const Case& c : {Case{1, 116}, Case{2, 326}, Case{3, 537}}) {
         SCOPED_TRACE("position " + std::to_string(c.position));
-        const Operands o = operandsAt(StartTime, 2, 2);
-        const ProblemRun run = runProblem("<wait 600> <Enter>", c.position, 2, 2);
+        const Operands o = operandsAt(StartTime, Operation::Subtraction, 2);
+        const ProblemRun run =
+            runProblem("<wait 600> <Enter>", hiddenNumberAt(c.position), Operation::Subtraction, 2);
         const int numbers[3] = {o.first, o.second, o.result};
         const int xs[3] = {116, 328, 530};
         std::vector<PlacedText> expected = {
@@ -116,7 +117,7 @@ TEST(SentenceProblemScreen, SentenceLineBoxAndMarkStandWhereTheLayoutPutsThem) {
 
 // Letters and every code above 64 are refused with the buzz; other keys are taken.
 TEST(SentenceProblemTries, KeysRefusedAndTaken) {
-    const Operands o = operandsAt(StartTime, 1, 2);
+    const Operands o = operandsAt(StartTime, Operation::Addition, 2);
     const std::string right = std::to_string(o.second);
     struct Case {
         const char* name;
@@ -139,11 +140,11 @@ TEST(SentenceProblemTries, KeysRefusedAndTaken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProblemRun run = runProblem(c.keys, 2, 1, 2);
+        const ProblemRun run = runProblem(c.keys, HiddenNumber::Second, Operation::Addition, 2);
         ASSERT_EQ(run.result.status, 0);
         EXPECT_TRUE(eventsOf(run.result, "end").empty());
         EXPECT_EQ(buzzes(run.result), c.refused);
-        EXPECT_EQ(run.setCorrect, c.correct);
+        EXPECT_EQ(run.correct, c.correct);
         EXPECT_EQ(drawsOf(run.result, "Please try again.").size(), c.secondTry ? 1u : 0u);
     }
 }
@@ -167,11 +168,12 @@ TEST(SentenceProblemPraise, BothTriesPraiseByPraiseStep) {
     const std::vector<int> streakTune = {261, 261, 392, 440, 466, 440, 523};
     for (const Case& c : cases) {
         SCOPED_TRACE("try " + std::to_string(c.tryNumber) + ", praiseStep " + std::to_string(c.praiseStep));
-        const Operands o = operandsAt(StartTime, 2, 3);
+        const Operands o = operandsAt(StartTime, Operation::Subtraction, 3);
         const std::string keys = (c.tryNumber == 2 ? answerKeys(99) : "") + answerKeys(o.result);
-        const ProblemRun run = runProblem(keys, 3, 2, 3, c.praiseStep);
+        const ProblemRun run =
+            runProblem(keys, HiddenNumber::Result, Operation::Subtraction, 3, c.praiseStep);
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, 1);
+        EXPECT_EQ(run.correct, 1);
         EXPECT_EQ(run.praiseStep, c.praiseStep + 1);
 
         // The message in the foreground colour at scale 5, erased after 20 speed units.
@@ -217,10 +219,11 @@ TEST(SentenceProblemPraise, BothTriesPraiseByPraiseStep) {
 }
 
 TEST(SentenceProblemTries, TwoWrongTriesWriteTheNumberInAndShowTheCounterGroups) {
-    const Operands o = operandsAt(StartTime, 2, 4);
-    const ProblemRun run = runProblem(answerKeys(99) + answerKeys(98) + "<Space>", 1, 2, 4, 1);
+    const Operands o = operandsAt(StartTime, Operation::Subtraction, 4);
+    const ProblemRun run = runProblem(answerKeys(99) + answerKeys(98) + "<Space>", HiddenNumber::First,
+                                      Operation::Subtraction, 4, 1);
     ASSERT_EQ(run.result.status, 0);
-    EXPECT_EQ(run.setCorrect, 0);
+    EXPECT_EQ(run.correct, 0);
     EXPECT_EQ(run.praiseStep, 1);
     ASSERT_EQ(drawsOf(run.result, "Please try again.", false).size(), 1u);
     testing_support::expectPlacedTexts(eventsOf(run.result, "text"),
@@ -273,7 +276,7 @@ TEST(SentenceProblemCounters, GroupsOfFiveAndTheLargestGroup) {
 
 TEST(SentenceProblemScreen, ALevelOneSentenceNeverShowsZero) {
     for (long long second = StartTime; second < StartTime + 400; ++second) {
-        for (int operation = 1; operation <= 2; ++operation) {
+        for (Operation operation : {Operation::Addition, Operation::Subtraction}) {
             const Operands o = operandsAt(second, operation, 1);
             ASSERT_GT(o.first, 0);
             ASSERT_GT(o.second, 0);

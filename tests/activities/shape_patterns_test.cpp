@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,18 +73,26 @@ std::vector<int> patternOf(const PatternLayout& l, const Draws& d) {
     return shapes;
 }
 
+// Whether the last runProblem that finished left every student's counts as they were.
+bool recordsKept = false;
+
 SessionResult runProblem(int level, const std::string& keys, long long startTime,
                          long long* seenTime = nullptr) {
     ScreenSetup setup;
     setup.startTime = startTime;
+    recordsKept = false;
     return runOnScreen(
         keys,
         [&] {
-            state.setCorrect = 2;
             state.praiseStep = 1;
+            for (StudentRecord& record : state.records)
+                record.categories[CountingSlot] = SkillCategory{2, 3, 4};
+            static StudentRecord before[StudentSlotCount];
+            std::memcpy(before, state.records, sizeof before);
             if (seenTime != nullptr)
                 *seenTime = pc::time();
             runShapePatternProblem(level);
+            recordsKept = std::memcmp(before, state.records, sizeof before) == 0;
         },
         setup);
 }
@@ -124,7 +133,7 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
             EXPECT_EQ(countText(result, "Yes!"), 0);
             EXPECT_EQ(countText(result, "Press space-bar"), 0);
             EXPECT_EQ(tonesPlayed(result), (std::vector<int>{270, 170, 270, 170}));
-            EXPECT_EQ(state.setCorrect, 2);  // practice: nothing counted
+            EXPECT_TRUE(recordsKept);  // practice: nothing counted
             EXPECT_EQ(state.praiseStep, 1);
         }
     }
@@ -163,7 +172,7 @@ TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
             EXPECT_EQ(countText(result, "Press space-bar") > 0, c.right);
             EXPECT_EQ(countText(result, "Please try again."), c.right && !c.secondTry ? 0 : 2);
             EXPECT_EQ(shapesInSlot(result, 6, 639 / 13).count(answer), 1u);
-            EXPECT_EQ(state.setCorrect, 2);
+            EXPECT_TRUE(recordsKept);
             EXPECT_EQ(state.praiseStep, 1);
             const std::vector<int> tones = tonesPlayed(result);
             if (c.right && !c.secondTry) {

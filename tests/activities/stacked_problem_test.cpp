@@ -18,6 +18,7 @@
 using testing_support::answerKeys;
 using testing_support::countPixels;
 using testing_support::eventsOf;
+using testing_support::hiddenNumberAt;
 using testing_support::runOnScreen;
 using testing_support::ScreenSetup;
 using testing_support::SessionResult;
@@ -27,15 +28,18 @@ namespace {
 
 constexpr long long StartTime = 1767225600;
 
-Operands operandsAt(long long second, int operation, int level, bool narrow) {
+Operands operandsAt(long long second, Operation operation, int level, bool narrow) {
     pc::srand(static_cast<unsigned>(second));
     return generateOperands(operation, level, narrow);
 }
 
 // ---- The operand generator --------------------------------------------------------------------------
 
+constexpr Operation Add = Operation::Addition;
+constexpr Operation Sub = Operation::Subtraction;
+
 struct RangeCase {
-    int operation;
+    Operation operation;
     int level;
     bool narrow;
     int totalLo, totalHi;  // addition's result, subtraction's first number
@@ -44,20 +48,21 @@ struct RangeCase {
 
 TEST(StackedProblemOperands, AdditionAndSubtractionStayInTheirLevelsRanges) {
     const RangeCase cases[] = {
-        {1, 1, false, 3, 8, 0},  {1, 1, true, 3, 7, 1},  {1, 2, false, 3, 11, 1}, {1, 2, true, 3, 11, 1},
-        {1, 3, false, 3, 21, 1}, {1, 4, true, 3, 27, 1}, {2, 1, false, 3, 8, 0},  {2, 1, true, 3, 7, 1},
-        {2, 2, false, 3, 11, 1}, {2, 3, true, 3, 21, 1}, {2, 4, false, 3, 27, 1},
+        {Add, 1, false, 3, 8, 0}, {Add, 1, true, 3, 7, 1},   {Add, 2, false, 3, 11, 1},
+        {Add, 2, true, 3, 11, 1}, {Add, 3, false, 3, 21, 1}, {Add, 4, true, 3, 27, 1},
+        {Sub, 1, false, 3, 8, 0}, {Sub, 1, true, 3, 7, 1},   {Sub, 2, false, 3, 11, 1},
+        {Sub, 3, true, 3, 21, 1}, {Sub, 4, false, 3, 27, 1},
     };
     for (const RangeCase& c : cases) {
-        SCOPED_TRACE("operation " + std::to_string(c.operation) + " level " + std::to_string(c.level) +
-                     (c.narrow ? " narrow" : ""));
+        SCOPED_TRACE(std::string(c.operation == Add ? "addition" : "subtraction") + " level " +
+                     std::to_string(c.level) + (c.narrow ? " narrow" : ""));
         int totalMin = 99, totalMax = -1, partMin = 99, partMaxGap = 99;
         for (unsigned seed = 0; seed < 3000; ++seed) {
             pc::srand(seed);
             const Operands o = generateOperands(c.operation, c.level, c.narrow);
-            const int total = c.operation == 1 ? o.result : o.first;
-            const int part = c.operation == 1 ? o.first : o.second;
-            if (c.operation == 1) {
+            const int total = c.operation == Add ? o.result : o.first;
+            const int part = c.operation == Add ? o.first : o.second;
+            if (c.operation == Add) {
                 ASSERT_EQ(o.first + o.second, o.result);
             } else {
                 ASSERT_EQ(o.first - o.second, o.result);
@@ -93,7 +98,7 @@ TEST(StackedProblemOperands, MultiplicationFactorsAndTheOrderCoin) {
             pc::srand(seed);
             const int coin = pc::rand() % 2;
             pc::srand(seed);
-            const Operands o = generateOperands(3, c.level, seed % 2 == 0);
+            const Operands o = generateOperands(Operation::Multiplication, c.level, seed % 2 == 0);
             ASSERT_EQ(o.first * o.second, o.result);
             // The coin is the first draw: 1 puts the small factor first.
             const int small = coin == 1 ? o.first : o.second;
@@ -123,11 +128,11 @@ TEST(StackedProblemOperands, TotalIsDrawnBeforeThePart) {
     const int total = a % 9 + 3;
     const int part = b % (total - 1) + 1;
     pc::srand(77);
-    const Operands add = generateOperands(1, 2, false);
+    const Operands add = generateOperands(Operation::Addition, 2, false);
     EXPECT_EQ(add.result, total);
     EXPECT_EQ(add.first, part);
     pc::srand(77);
-    const Operands sub = generateOperands(2, 2, false);
+    const Operands sub = generateOperands(Operation::Subtraction, 2, false);
     EXPECT_EQ(sub.first, total);
     EXPECT_EQ(sub.second, part);
 }
@@ -136,20 +141,19 @@ TEST(StackedProblemOperands, TotalIsDrawnBeforeThePart) {
 
 struct ProblemRun {
     SessionResult result;
-    int setCorrect = 0;
+    int correct = 0;  // 1 when the problem came back answered right
     int praiseStep = 0;
 };
 
-ProblemRun runProblem(const std::string& keys, int position, int operation, int level, int praiseStep = 0,
-                      const ScreenSetup& setup = {}) {
+ProblemRun runProblem(const std::string& keys, HiddenNumber hidden, Operation operation, int level,
+                      int praiseStep = 0, const ScreenSetup& setup = {}) {
     ProblemRun run;
     run.result = runOnScreen(
         keys,
         [&]() {
             std::strcpy(state.studentFirst, "Ann");
             state.praiseStep = static_cast<int16_t>(praiseStep);
-            runStackedProblem(position, operation, level);
-            run.setCorrect = state.setCorrect;
+            run.correct = runStackedProblem(hidden, operation, level) ? 1 : 0;
             run.praiseStep = state.praiseStep;
         },
         setup);
@@ -179,9 +183,10 @@ std::vector<int> tonesAfterLastKey(const SessionResult& result) {
 TEST(StackedProblemScreen, ColumnBoxAndQuestionMarkStandWhereTheLayoutPutsThem) {
     for (int position = 1; position <= 3; ++position) {
         SCOPED_TRACE("position " + std::to_string(position));
-        const Operands o = operandsAt(StartTime, 2, 3, false);
+        const Operands o = operandsAt(StartTime, Operation::Subtraction, 3, false);
         // The answer comes after the mark has blinked a while.
-        const ProblemRun run = runProblem("<wait 600> <Enter>", position, 2, 3);
+        const ProblemRun run =
+            runProblem("<wait 600> <Enter>", hiddenNumberAt(position), Operation::Subtraction, 3);
         const int numbers[3] = {o.first, o.second, o.result};
         std::vector<testing_support::PlacedText> expected = {
             {"Tallywhirl 1+2", 18, 9, 0, 3, 1, 0, 1},
@@ -250,11 +255,11 @@ TEST(StackedProblemPraise, BothTriesPraiseByPraiseStep) {
     const std::vector<int> arpeggio = {196, 220, 261, 293, 220, 261, 293, 329};
     for (const Case& c : cases) {
         SCOPED_TRACE("try " + std::to_string(c.tryNumber) + ", praiseStep " + std::to_string(c.praiseStep));
-        const Operands o = operandsAt(StartTime, 1, 2, false);
+        const Operands o = operandsAt(StartTime, Operation::Addition, 2, false);
         const std::string keys = (c.tryNumber == 2 ? answerKeys(99) : "") + answerKeys(o.second);
-        const ProblemRun run = runProblem(keys, 2, 1, 2, c.praiseStep);
+        const ProblemRun run = runProblem(keys, HiddenNumber::Second, Operation::Addition, 2, c.praiseStep);
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, 1);
+        EXPECT_EQ(run.correct, 1);
         EXPECT_EQ(run.praiseStep, c.praiseStep + 1);
         EXPECT_EQ(drawsOf(run.result, "Please try again.").size(), c.tryNumber == 2 ? 1u : 0u);
         // The answer stays in the box, bold: four strokes at the entry point (9u + u/2, 6v).
@@ -317,10 +322,11 @@ TEST(StackedProblemPraise, BothTriesPraiseByPraiseStep) {
 }
 
 TEST(StackedProblemPraise, MonochromeDrawsThePraiseInTheForegroundColour) {
-    const Operands o = operandsAt(StartTime, 1, 2, false);
+    const Operands o = operandsAt(StartTime, Operation::Addition, 2, false);
     ScreenSetup mono;
     mono.colourMode = 0;
-    const ProblemRun run = runProblem(answerKeys(o.second), 2, 1, 2, 0, mono);
+    const ProblemRun run =
+        runProblem(answerKeys(o.second), HiddenNumber::Second, Operation::Addition, 2, 0, mono);
     ASSERT_EQ(run.result.status, 0);
     for (const TraceEvent& e : drawsOf(run.result, "Yes!")) EXPECT_EQ(e.number.at("colour"), 63);
 }
@@ -329,9 +335,9 @@ TEST(StackedProblemPraise, MonochromeDrawsThePraiseInTheForegroundColour) {
 TEST(StackedProblemTries, KeysTakenIntoTheAnswer) {
     // A start where addition at level 1 shows 0 as its first number.
     long long zeroStart = StartTime;
-    while (operandsAt(zeroStart, 1, 1, false).first != 0) ++zeroStart;
-    const Operands zero = operandsAt(zeroStart, 1, 1, false);
-    const Operands plain = operandsAt(StartTime, 1, 2, false);
+    while (operandsAt(zeroStart, Operation::Addition, 1, false).first != 0) ++zeroStart;
+    const Operands zero = operandsAt(zeroStart, Operation::Addition, 1, false);
+    const Operands plain = operandsAt(StartTime, Operation::Addition, 2, false);
     ASSERT_NE(plain.second, 0);
     const std::string right = std::to_string(plain.second);
     struct Case {
@@ -357,9 +363,10 @@ TEST(StackedProblemTries, KeysTakenIntoTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProblemRun run = runProblem(c.keys, c.position, 1, c.level, 0, {"vga", c.start, -1, ""});
+        const ProblemRun run = runProblem(c.keys, hiddenNumberAt(c.position), Operation::Addition, c.level, 0,
+                                          {"vga", c.start, -1, ""});
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, c.correct);
+        EXPECT_EQ(run.correct, c.correct);
         EXPECT_EQ(run.praiseStep, c.correct);
         EXPECT_EQ(drawsOf(run.result, "Please try again.").size(), c.secondTry ? 1u : 0u);
         // No key is refused: the buzz of a refused key is never heard.
@@ -371,10 +378,11 @@ TEST(StackedProblemTries, KeysTakenIntoTheAnswer) {
 }
 
 TEST(StackedProblemTries, TwoWrongTriesWriteTheNumberInAndShowTheCounters) {
-    const Operands o = operandsAt(StartTime, 2, 4, false);
-    const ProblemRun run = runProblem(answerKeys(99) + answerKeys(98) + "<Space>", 3, 2, 4, 2);
+    const Operands o = operandsAt(StartTime, Operation::Subtraction, 4, false);
+    const ProblemRun run = runProblem(answerKeys(99) + answerKeys(98) + "<Space>", HiddenNumber::Result,
+                                      Operation::Subtraction, 4, 2);
     ASSERT_EQ(run.result.status, 0);
-    EXPECT_EQ(run.setCorrect, 0);
+    EXPECT_EQ(run.correct, 0);
     EXPECT_EQ(run.praiseStep, 2);  // a wrong answer leaves it
     // "Please try again." right-justified at (maxX / 10 x 6, maxY / 5 x 4), shown and then erased.
     ASSERT_EQ(drawsOf(run.result, "Please try again.", false).size(), 1u);
@@ -394,7 +402,7 @@ TEST(StackedProblemTries, TwoWrongTriesWriteTheNumberInAndShowTheCounters) {
 
 TEST(StackedProblemTries, TheRightSecondAnswerIsRedrawnInTheJustificationItsEntryLeft) {
     // Enter leaves the entry right-justified; four keys end it by their length and leave it centred.
-    const Operands o = operandsAt(StartTime, 1, 2, false);
+    const Operands o = operandsAt(StartTime, Operation::Addition, 2, false);
     char four[8];
     std::snprintf(four, sizeof four, "%04d", o.result);
     struct Case {
@@ -408,9 +416,9 @@ TEST(StackedProblemTries, TheRightSecondAnswerIsRedrawnInTheJustificationItsEntr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawn);
-        const ProblemRun run = runProblem(answerKeys(99) + c.second, 3, 1, 2);
+        const ProblemRun run = runProblem(answerKeys(99) + c.second, HiddenNumber::Result, Operation::Addition, 2);
         ASSERT_EQ(run.result.status, 0);
-        EXPECT_EQ(run.setCorrect, 1);
+        EXPECT_EQ(run.correct, 1);
         // The bold redraw's strokes one pixel left of the entry point (503, 351 on VGA), which the
         // echo of the entry never uses.
         int bold = 0;
@@ -462,19 +470,22 @@ TEST(StackedProblemCounters, RowsOfTenForEachNumber) {
 
 TEST(StackedProblemScreen, TheSameStartAndKeysGiveTheSameProblem) {
     const std::string keys = answerKeys(1) + answerKeys(2) + "<Space>";
-    const ProblemRun a = runProblem(keys, 3, 1, 4, 0, {"vga", StartTime + 5, -1, ""});
-    const ProblemRun b = runProblem(keys, 3, 1, 4, 0, {"vga", StartTime + 5, -1, ""});
-    const ProblemRun other = runProblem(keys, 3, 1, 4, 0, {"vga", StartTime + 6, -1, ""});
+    const ProblemRun a =
+        runProblem(keys, HiddenNumber::Result, Operation::Addition, 4, 0, {"vga", StartTime + 5, -1, ""});
+    const ProblemRun b =
+        runProblem(keys, HiddenNumber::Result, Operation::Addition, 4, 0, {"vga", StartTime + 5, -1, ""});
+    const ProblemRun other =
+        runProblem(keys, HiddenNumber::Result, Operation::Addition, 4, 0, {"vga", StartTime + 6, -1, ""});
     EXPECT_EQ(testing_support::textsDrawn(a.result), testing_support::textsDrawn(b.result));
     EXPECT_EQ(testing_support::tonesPlayed(a.result), testing_support::tonesPlayed(b.result));
     const auto askedA = testing_support::problemsAsked(a.result);
     const auto askedOther = testing_support::problemsAsked(other.result);
     ASSERT_EQ(askedA.size(), 1u);
     ASSERT_EQ(askedOther.size(), 1u);
-    const Operands expected = operandsAt(StartTime + 5, 1, 4, false);
+    const Operands expected = operandsAt(StartTime + 5, Operation::Addition, 4, false);
     EXPECT_EQ(askedA[0].numbers[0], expected.first);
     EXPECT_EQ(askedA[0].numbers[1], expected.second);
-    const Operands next = operandsAt(StartTime + 6, 1, 4, false);
+    const Operands next = operandsAt(StartTime + 6, Operation::Addition, 4, false);
     EXPECT_EQ(askedOther[0].numbers[0], next.first);
     EXPECT_EQ(askedOther[0].numbers[1], next.second);
 }
@@ -492,7 +503,7 @@ TEST(ArithmeticProblemScreens, TextsArePlacedInsideTheScreenOnEveryAdapter) {
         const ScreenSetup setup{adapter, StartTime, -1, ""};
         std::vector<SessionResult> results;
         for (int kind = 0; kind < 2; ++kind) {
-            const Operands o = operandsAt(StartTime, 1, 4, kind == 1);
+            const Operands o = operandsAt(StartTime, Operation::Addition, 4, kind == 1);
             for (int praiseStep = 0; praiseStep <= 4; ++praiseStep) {
                 // Praise steps 0 to 3, then two wrong answers.
                 const std::string keys = praiseStep == 4 ? answerKeys(99) + answerKeys(98) + "<Space>"
@@ -503,9 +514,9 @@ TEST(ArithmeticProblemScreens, TextsArePlacedInsideTheScreenOnEveryAdapter) {
                         std::strcpy(state.studentFirst, "Ann");
                         state.praiseStep = static_cast<int16_t>(praiseStep % 4);
                         if (kind == 1) {
-                            runSentenceProblem(3, 1, 4);
+                            runSentenceProblem(HiddenNumber::Result, Operation::Addition, 4);
                         } else {
-                            runStackedProblem(3, 1, 4);
+                            runStackedProblem(HiddenNumber::Result, Operation::Addition, 4);
                         }
                     },
                     setup));

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
+#include "toolkit/level_praise.h"
 
 using testing_support::countText;
 using testing_support::eventsOf;
@@ -65,11 +68,9 @@ struct ProblemRun {
 ProblemRun runProblem(const std::string& keys, int hour, int quarter) {
     ProblemRun run;
     run.result = runOnScreen(keys, [&] {
-        state.setCorrect = 2;
-        runTellTimeProblem(hour, quarter);
-        run.correct = state.setCorrect - 2;
-        run.unitX = state.unitX;
-        run.unitY = state.unitY;
+        run.correct = runTellTimeProblem(hour, quarter) ? 1 : 0;
+        run.unitX = drawing.unitX;
+        run.unitY = drawing.unitY;
     });
     return run;
 }
@@ -183,21 +184,23 @@ struct SetRun {
     std::vector<std::string> hours;    // the hours shown as answers, in order
     std::vector<std::string> minutes;  // the minutes shown as answers
     SkillCategory counts;
-    int setCorrect = 0;
+    bool setReturned = false;  // a set came back to be scored
 };
 
-// Runs a set at the level from the seed, with the keys given after the demonstration step.
-SetRun runSet(int level, unsigned seed, const std::string& keys, int setCorrectBefore = 0) {
+// Runs a set at the level from the seed, with the keys given after the demonstration step, and scores
+// what it returns as the menu does.
+SetRun runSet(int level, unsigned seed, const std::string& keys) {
     SetRun run;
     run.result = runOnScreen(keys, [&] {
         std::snprintf(state.studentFirst, sizeof state.studentFirst, "Ann");
         state.currentStudent = 0;
         state.records[0].categories[TellTimeSlot] = SkillCategory{static_cast<uint16_t>(level), 5, 8};
-        state.setCorrect = static_cast<int16_t>(setCorrectBefore);
         pc::srand(seed);
-        runTellTimeSet(level);
+        const std::optional<SetOutcome> set = runTellTimeSet(level);
+        run.setReturned = set.has_value();
+        if (set)
+            scoreProblemSet(TellTimeSlot, *set);
         run.counts = state.records[0].categories[TellTimeSlot];
-        run.setCorrect = state.setCorrect;
     });
     for (const std::string& s : shownAt(run.result, HourX, EntryY))
         if (s != "0")
@@ -302,13 +305,13 @@ TEST(TellTimeSet, LevelsOutsideOneToFourGetOnlyTheQuestion) {
     const Case cases[] = {{0, "n"}, {5, "n"}, {5, "y <Esc>"}, {9, "<Enter>"}, {65535, "Y <Esc>"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " " + c.keys);
-        const SetRun run = runSet(c.level, 1, c.keys, 3);
+        const SetRun run = runSet(c.level, 1, c.keys);
         ASSERT_EQ(run.result.status, 0);  // no key beyond the question (and the demonstration) was read
         EXPECT_EQ(countText(run.result, "See Clock Demo?"), 1);
         EXPECT_EQ(countText(run.result, "Tell the Time"), 0);
         EXPECT_EQ(run.counts.level, c.level);
         EXPECT_EQ(run.counts.correct, 5);
         EXPECT_EQ(run.counts.attempted, 8);
-        EXPECT_EQ(run.setCorrect, 3);
+        EXPECT_FALSE(run.setReturned);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/image_memory.h"
 
 using testing_support::eventsOf;
@@ -38,7 +39,7 @@ SessionResult show(int limit, int colourMode = 1) {
     ScreenSetup setup;
     setup.colourMode = colourMode;
     return runOnScreen(
-        "<Space>", [&] { showTensAndOnes(limit, state.maxX / 70 * 40, state.maxY / 34 * 16); }, setup);
+        "<Space>", [&] { showTensAndOnes(limit, drawing.maxX / 70 * 40, drawing.maxY / 34 * 16); }, setup);
 }
 
 // The squares of the rods and of the ones row as the final picture shows them.

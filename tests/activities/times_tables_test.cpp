@@ -10,6 +10,7 @@
 #include "model/program_state.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countPixels;
 using testing_support::eventsOf;
@@ -122,8 +123,8 @@ TEST(TimesTables, TheChoiceTakesOnlyTheDigitsOneToFive) {
                           {"Press 3 again or Q to quit.", 319, 79, Foreground, 4, 1},
                       });
     EXPECT_EQ(groupsShown(result, 3), 0);
-    EXPECT_EQ(state.unitX, 63);
-    EXPECT_EQ(state.unitY, 39);
+    EXPECT_EQ(drawing.unitX, 63);
+    EXPECT_EQ(drawing.unitY, 39);
 }
 
 TEST(TimesTables, TheWalkGoesUpToTheTopAndBackDown) {

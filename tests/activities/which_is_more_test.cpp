@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "support/example_rand.h"
 #include "support/screen_checks.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
@@ -79,16 +80,19 @@ long long seedWhere(int level, const std::function<bool(const WhichIsMorePair&)>
     return seed;
 }
 
+// Whether the last runProblem's problem came back answered right.
+bool answeredRight = false;
+
 SessionResult runProblem(int level, long long seed, const std::string& keys, int praiseStep = 0) {
     ScreenSetup setup;
     setup.startTime = seed;
+    answeredRight = false;
     return runOnScreen(
         keys,
         [&] {
             std::snprintf(state.studentFirst, sizeof state.studentFirst, "Ann");
             state.praiseStep = static_cast<int16_t>(praiseStep);
-            state.setCorrect = static_cast<int16_t>(praiseStep);
-            runWhichIsMoreProblem(level);
+            answeredRight = runWhichIsMoreProblem(level);
         },
         setup);
 }
@@ -196,7 +200,7 @@ TEST(WhichIsMore, AcceptsTheLargerNumberHoweverItIsTyped) {
         const SessionResult result = runProblem(1, seed, c.keys);
         ASSERT_EQ(result.status, 0);
         EXPECT_TRUE(eventsOf(result, "end").empty());
-        EXPECT_EQ(state.setCorrect, c.correct);
+        EXPECT_EQ(answeredRight, c.correct == 1);
         EXPECT_EQ(state.praiseStep, c.correct);
         EXPECT_EQ(countText(result, "Please try again.") > 0, c.secondTry || c.correct == 0);
         EXPECT_EQ(countText(result, "Press space-bar") > 0, c.correct == 0);
@@ -230,7 +234,7 @@ TEST(WhichIsMore, PraiseByPraiseStepOnEitherTry) {
             runProblem(3, seed, (c.secondTry ? "\"1\" <Enter> " : "") + right, c.praiseStep);
         ASSERT_EQ(result.status, 0);
         EXPECT_EQ(state.praiseStep, c.praiseStep + 1);
-        EXPECT_EQ(state.setCorrect, c.praiseStep + 1);
+        EXPECT_TRUE(answeredRight);
         int shown = 0;
         int erased = 0;
         for (const auto& e : eventsOf(result, "text")) {
@@ -279,7 +283,7 @@ TEST(WhichIsMore, TwoWrongAnswersShowTheAnswerAndTheBars) {
         SCOPED_TRACE(std::to_string(p.a) + " or " + std::to_string(p.b));
         const SessionResult result = runProblem(c.level, seed, "\"0\" <Enter> \"0\" <Enter> <Space>");
         ASSERT_EQ(result.status, 0);
-        EXPECT_EQ(state.setCorrect, 0);
+        EXPECT_FALSE(answeredRight);
         EXPECT_EQ(state.praiseStep, 0);
         expectPlacedTexts(eventsOf(result, "text"),
                           {
@@ -299,8 +303,8 @@ TEST(WhichIsMore, TwoWrongAnswersShowTheAnswerAndTheBars) {
             EXPECT_EQ(pixel(result, bigger, c.top + 18), barColour);
             EXPECT_EQ(pixel(result, bigger + 5 * 18, c.top), 0);  // no sixth bar in a row
         }
-        EXPECT_EQ(state.unitX, 639 / 10);
-        EXPECT_EQ(state.unitY, 479 / 12);
+        EXPECT_EQ(drawing.unitX, 639 / 10);
+        EXPECT_EQ(drawing.unitY, 479 / 12);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "support/screen_checks.h"
 #include "support/session.h"
 #include "support/word_problem_draws.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countText;
 using testing_support::eventsOf;
@@ -48,19 +49,32 @@ long long startWhere(int level, int operation, const std::function<bool(const Co
     return BaseTime;
 }
 
+// The operation of a code of the story tables (tests/support/word_problem_draws.h: 0 +, 1 -, 2 x).
+Operation operationOf(int code) {
+    return code == 1 ? Operation::Subtraction : code == 2 ? Operation::Multiplication : Operation::Addition;
+}
+
 struct Problem {
     int level = 1;
-    int operation = 0;
+    int operation = 0;  // a code of the story tables
     const char* first = "Maya";
     const char* second = "Peter";
     const char* object = "marbles";
 };
 
+// Whether the last play's problem came back answered right.
+bool answeredRight = false;
+
 SessionResult play(const std::string& keys, const Problem& p, long long start = BaseTime) {
     ScreenSetup setup;
     setup.startTime = start;
+    answeredRight = false;
     return runOnScreen(
-        keys, [p]() { runWordProblem(p.level, p.operation, p.first, p.second, p.object); }, setup);
+        keys,
+        [p]() {
+            answeredRight = runWordProblem(p.level, operationOf(p.operation), p.first, p.second, p.object);
+        },
+        setup);
 }
 
 std::vector<std::string> story(const Problem& p, const Counts& c, const std::string& n1,
@@ -130,7 +144,7 @@ TEST(WordProblem, RightAnswersOnEitherTry) {
         const std::string keys = (c.firstTry ? "" : wrongFor(counts)) + typed(counts.answer);
         SessionResult result = play(keys, p, start);
         ASSERT_EQ(result.status, 0);
-        EXPECT_EQ(state.setCorrect, 1);
+        EXPECT_TRUE(answeredRight);
         EXPECT_EQ(state.praiseStep, 0);
         const std::vector<int> tones = testing_support::tonesPlayed(result);
         ASSERT_FALSE(tones.empty());
@@ -160,7 +174,7 @@ TEST(WordProblem, RightAnswersOnEitherTry) {
         EXPECT_LE(yesColour, 63);
         EXPECT_EQ(countText(result, "Yes!"), 1);
         EXPECT_EQ(bold, 1 + 4);  // the echo, then the bold redraw
-        EXPECT_EQ(state.unitY, 47);
+        EXPECT_EQ(drawing.unitY, 47);
     }
 }
 
@@ -177,7 +191,7 @@ TEST(WordProblem, TwoWrongTriesShowTheWorkedSentence) {
         const Counts counts = countsAt(BaseTime, 3, c.operation);
         SessionResult result = play(wrongFor(counts) + wrongFor(counts) + "<Space>", p);
         ASSERT_EQ(result.status, 0);
-        EXPECT_EQ(state.setCorrect, 0);
+        EXPECT_FALSE(answeredRight);
         const std::string sentence = std::to_string(counts.a) + c.sign + std::to_string(counts.b) + " = " +
                                      std::to_string(counts.answer);
         expectPlacedTexts(eventsOf(result, "text"),
@@ -211,7 +225,7 @@ TEST(WordProblem, EqualCountsLeaveNoneAndTakeOneDigitOnly) {
         SCOPED_TRACE(c.what);
         SessionResult result = play(c.keys, p, start);
         ASSERT_EQ(result.status, 0);
-        EXPECT_EQ(state.setCorrect, 1);
+        EXPECT_TRUE(answeredRight);
         EXPECT_EQ(countText(result, "Enter one digit only!") > 0, c.refused);
         EXPECT_EQ(countText(result, "Try again."), 0);
     }
@@ -225,7 +239,7 @@ TEST(WordProblem, TheSecondTryStartsFromTheFirstTrysText) {
     p.operation = 1;
     SessionResult result = play("5 <Enter> <Enter> <Space>", p, start);
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(state.setCorrect, 0);
+    EXPECT_FALSE(answeredRight);
     EXPECT_EQ(countText(result, "Try again."), 2);  // shown, then erased
     bool tryAgainShown = false;
     bool erasedBySecondEntry = false;
@@ -247,7 +261,7 @@ TEST(WordProblem, TwoOrThreeCharactersAreTakenWhenTheAnswerIsNotZero) {
     SessionResult result = play("\"125\" \"999\" <Space>", p, start);
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(countText(result, "Enter one digit only!"), 0);
-    EXPECT_EQ(state.setCorrect, 0);
+    EXPECT_FALSE(answeredRight);
     // The last entry, left drawn by its length, gives way to the right answer.
     bool erased = false;
     for (const TraceEvent& e : eventsOf(result, "text"))

@@ -20,6 +20,7 @@
 #include "platform/pc.h"
 #include "platform/trace.h"
 #include "support/files.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ protected:
         ASSERT_FALSE(directory.empty());
         path = directory + "/TW12RECS.DAT";
         resetProgramState();
+        resetDrawingState();
         setRecordsPath(path.c_str());
         pc::harderr(nullptr);
         pc::trace::captureInMemory(true);
@@ -70,6 +72,7 @@ protected:
             std::remove((directory + "/" + name).c_str());
         rmdir(directory.c_str());
         resetProgramState();
+        resetDrawingState();
     }
 
     // The "ok" of every records trace event of the op, in order.
@@ -138,6 +141,7 @@ TEST_F(RecordsFile, SaveInsertsACarriageReturnBeforeEveryLineFeed) {
 
     const Bytes before = currentImage();
     resetProgramState();
+    resetDrawingState();
     ASSERT_TRUE(loadRecords());
     EXPECT_EQ(currentImage(), before);
     EXPECT_EQ(state.records[1].categories[1].attempted, 0x0D1A);
@@ -216,6 +220,7 @@ TEST_F(RecordsFile, GarbageLoadsAndSurvivesASaveAndLoadUnchanged) {
     ASSERT_TRUE(saveRecords());
     EXPECT_EQ(readBytes(path), withCarriageReturns(loaded));
     resetProgramState();
+    resetDrawingState();
     ASSERT_TRUE(loadRecords());
     EXPECT_EQ(currentImage(), loaded);
 }
@@ -229,6 +234,7 @@ TEST_F(RecordsFile, BytesAfterTheNulsSurviveTheRoundTrip) {
     setImage(image);
     ASSERT_TRUE(saveRecords());
     resetProgramState();
+    resetDrawingState();
     ASSERT_TRUE(loadRecords());
     EXPECT_EQ(currentImage(), image);
     EXPECT_STREQ(state.records[1].firstName, "Bo");
@@ -243,6 +249,7 @@ TEST_F(RecordsFile, NameOfSeventeenCharactersFillsItsField) {
     EXPECT_EQ(std::string(file.begin() + 18, file.begin() + 35), longest);
     EXPECT_EQ(file[35], 0);
     resetProgramState();
+    resetDrawingState();
     ASSERT_TRUE(loadRecords());
     EXPECT_EQ(fieldLength(state.records[0].lastName, NameFieldBytes), 17);
 }

@@ -15,6 +15,7 @@
 #include "program/startup_fixture.h"
 #include "support/files.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ TEST_F(RecordsMessages, FilesOfOddSizeLoadAsBeforeWithAOneLineWarning) {
         SCOPED_TRACE(c.name);
         writeBytes(path, c.content);
         resetProgramState();
+        resetDrawingState();
         const std::string err = loadAndListen();
         EXPECT_TRUE(loaded);
         if (c.warning == nullptr) {
@@ -126,6 +128,7 @@ TEST_F(RecordsMessages, FilesOfOddSizeLoadAsBeforeWithAOneLineWarning) {
     // The short file still loads as it always did: what it holds, zero bytes after.
     writeBytes(path, Bytes(whole.begin(), whole.begin() + 100));
     resetProgramState();
+    resetDrawingState();
     loadAndListen();
     EXPECT_EQ(state.records[0].problemNames[0], std::string("Susan"));
     EXPECT_EQ(state.records[1].categories[0].level, 0);
@@ -164,6 +167,7 @@ TEST_F(RecordsMessages, SaveInPlaceSaysSoOnStandardError) {
                        "written into the file in place.\n");
     pc::files::fileOps() = pc::files::systemFileOps();
     resetProgramState();
+    resetDrawingState();
     loadAndListen();
     EXPECT_EQ(std::string(state.records[0].firstName), "Zo\x89");
 }

@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "program/startup.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/level_praise.h"
 #include "toolkit/sounds.h"
@@ -39,11 +40,12 @@ struct ScoredRun {
     SkillCategory before;
     SkillCategory after;
     int16_t lastSetPercent = 0;
+    bool raised = false;  // what scoreProblemSet returned
 };
 
 struct SetScenario {
     int category = 1;
-    int setCorrect = 3;
+    int correct = 3;  // of a set of four
     SkillCategory counts{3, 10, 20};
     const char* firstName = "Ann";
     int soundOn = 1;
@@ -59,16 +61,16 @@ ScoredRun scoreOnce(const SetScenario& setup) {
         "",
         [&] {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             pc::cleardevice();
             state.currentStudent = 1;  // the signed-in student's record, not slot 0
             std::strcpy(state.studentFirst, setup.firstName);
             state.records[1].categories[setup.category] = setup.counts;
-            state.setCorrect = static_cast<int16_t>(setup.setCorrect);
             state.soundOn = static_cast<int16_t>(setup.soundOn);
             run.timeAtScoring = pc::time();
             run.msAtScoring = nowMs();
-            scoreProblemSet(setup.category);
+            run.raised = scoreProblemSet(setup.category, SetOutcome{4, setup.correct});
             run.after = state.records[1].categories[setup.category];
             run.lastSetPercent = state.lastSetPercent;
             // Slot 0 is not the signed-in student.
@@ -90,6 +92,7 @@ TuneReference reference(const Tune& tune, int soundOn = 1) {
     int64_t start = 0;
     SessionResult r = testing_support::runSession("", [&] {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
         state.soundOn = static_cast<int16_t>(soundOn);
         start = nowMs();
@@ -159,7 +162,7 @@ TEST(ScoringProblemSet, CountsPercentAndLevelForEveryResult) {
     struct Case {
         const char* name;
         int category;
-        int setCorrect;
+        int correct;
         SkillCategory before;
         SkillCategory after;
         int percent;
@@ -176,7 +179,7 @@ TEST(ScoringProblemSet, CountsPercentAndLevelForEveryResult) {
         SCOPED_TRACE(c.name);
         SetScenario setup;
         setup.category = c.category;
-        setup.setCorrect = c.setCorrect;
+        setup.correct = c.correct;
         setup.counts = c.before;
         const ScoredRun run = scoreOnce(setup);
         EXPECT_EQ(run.after.level, c.after.level);
@@ -184,6 +187,7 @@ TEST(ScoringProblemSet, CountsPercentAndLevelForEveryResult) {
         EXPECT_EQ(run.after.attempted, c.after.attempted);
         EXPECT_EQ(run.lastSetPercent, c.percent);
         const bool passed = c.percent >= 74;
+        EXPECT_EQ(run.raised, passed);
         EXPECT_EQ(praiseTexts(run.session).size(), passed ? 1u : 0u);
         if (!passed) {
             // No praise, no tune, no pause: the caller's screen follows at once.
@@ -231,6 +235,7 @@ TEST(ScoringProblemSet, PraiseBoxIsAsWideAsTheMessage) {
         int textWidth = 0;
         testing_support::runSession("", [&] {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             setTextScale(4);
             textWidth = pc::textwidth(c.message);

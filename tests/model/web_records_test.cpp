@@ -10,6 +10,7 @@
 
 #include "model/program_state.h"
 #include "model/records.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -30,11 +31,13 @@ struct ResetRecords {
     StudentRecord records[StudentSlotCount];
     ResetRecords() {
         resetProgramState();
+        resetDrawingState();
         for (int slot = 0; slot < StudentSlotCount; ++slot) {
             resetStudentRecord(slot);
             records[slot] = state.records[slot];
         }
         resetProgramState();
+        resetDrawingState();
     }
 };
 

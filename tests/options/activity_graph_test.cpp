@@ -12,6 +12,7 @@
 #include "platform/pc.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 using options_test::runOptions;
 using testing_support::countText;
@@ -139,7 +140,7 @@ TEST(ActivityGraph, EachBandHasItsOwnScaleAndFillPattern) {
         EXPECT_EQ(count->number.at("y"), baseline(i));
         // The inside is the band's pattern in the foreground colour: a bar drawn with it alone matches.
         const SessionResult reference = testing_support::runOnScreen("", [&] {
-            pc::setfillstyle(band.pattern, state.foregroundColour);
+            pc::setfillstyle(band.pattern, drawing.foregroundColour);
             pc::bar(Axis, i * UnitY + UnitY / 3, right, baseline(i));
         });
         EXPECT_EQ(barInside(result, i, right), barInside(reference, i, right));

@@ -11,6 +11,7 @@
 #include "platform/pc.h"
 #include "program/startup.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 namespace options_test {
 
@@ -33,12 +34,13 @@ inline testing_support::SessionResult runOptions(const std::string& keys, const 
         keys,
         [&]() {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
-            state.detectedColourMode = state.colourMode;
-            state.unitX = static_cast<int16_t>(state.maxX / 2);
-            state.unitY = static_cast<int16_t>(state.maxY / 10);
+            drawing.detectedColourMode = drawing.colourMode;
+            drawing.unitX = static_cast<int16_t>(drawing.maxX / 2);
+            drawing.unitY = static_cast<int16_t>(drawing.maxY / 10);
             pc::settextjustify(pc::CenterText, pc::VCenterText);
-            pc::setcolor(state.foregroundColour);
+            pc::setcolor(drawing.foregroundColour);
             signInAnnLee();
             if (setup)
                 setup();

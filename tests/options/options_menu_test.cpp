@@ -13,6 +13,7 @@
 #include "program/main_menu.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/sounds.h"
 
 using options_test::runOptions;
@@ -248,8 +249,8 @@ TEST(ColourSwitch, MonochromeDrawsHatchedFramesAndPraiseInTheForegroundUntilSwit
         runColourSwitch();
         runMainMenu();
     });
-    EXPECT_EQ(state.colourMode, 0);
-    EXPECT_EQ(state.foregroundColour, 63);
+    EXPECT_EQ(drawing.colourMode, 0);
+    EXPECT_EQ(drawing.foregroundColour, 63);
     EXPECT_EQ(stateWords(mono),
               (std::vector<std::pair<std::string, int>>{{"Color", 59}, {"Color", 0}, {"MONO", 63}}));
     // The frame is hatched in the foreground colour (63 shows as 15), not solid light blue.
@@ -267,7 +268,7 @@ TEST(ColourSwitch, MonochromeDrawsHatchedFramesAndPraiseInTheForegroundUntilSwit
     // Praise after the switch: every stroke in the foreground colour or erasing in 0.
     const SessionResult praise = runOptions("<Space> <Esc>", [] {
         runColourSwitch();
-        praiseBurst(state.maxX / 4, state.maxY / 2, 5, 1);
+        praiseBurst(drawing.maxX / 4, drawing.maxY / 2, 5, 1);
     });
     bool drawn = false;
     for (const TraceEvent& e : textsOf(praise)) {
@@ -283,7 +284,7 @@ TEST(ColourSwitch, MonochromeDrawsHatchedFramesAndPraiseInTheForegroundUntilSwit
         runColourSwitch();
         runMainMenu();
     });
-    EXPECT_EQ(state.colourMode, 1);
+    EXPECT_EQ(drawing.colourMode, 1);
     EXPECT_EQ(stateWords(back), (std::vector<std::pair<std::string, int>>{
                                     {"Color", 59}, {"Color", 0}, {"MONO", 63}, {"MONO", 0}, {"Color", 59}}));
     EXPECT_EQ(firstFrameBorder(back, 9), 291 * 5);
@@ -291,13 +292,13 @@ TEST(ColourSwitch, MonochromeDrawsHatchedFramesAndPraiseInTheForegroundUntilSwit
 
 TEST(ColourSwitch, TheSwitchToMonochromeTakesTheAdaptersStartUpForeground) {
     // Opened in colour with another foreground in force, the switch sets the EGA's start-up 63 again.
-    runOptions("x <Esc>", runColourSwitch, "ega", [] { state.foregroundColour = 7; });
-    EXPECT_EQ(state.colourMode, 0);
-    EXPECT_EQ(state.foregroundColour, 63);
+    runOptions("x <Esc>", runColourSwitch, "ega", [] { drawing.foregroundColour = 7; });
+    EXPECT_EQ(drawing.colourMode, 0);
+    EXPECT_EQ(drawing.foregroundColour, 63);
     // Opened in monochrome it shows MONO and the first key turns colour on, the foreground kept.
     const SessionResult fromMono =
-        runOptions("x <Esc>", runColourSwitch, "vga", [] { state.colourMode = 0; });
-    EXPECT_EQ(state.colourMode, 1);
+        runOptions("x <Esc>", runColourSwitch, "vga", [] { drawing.colourMode = 0; });
+    EXPECT_EQ(drawing.colourMode, 1);
     EXPECT_EQ(stateWords(fromMono),
               (std::vector<std::pair<std::string, int>>{{"MONO", 63}, {"MONO", 0}, {"Color", 59}}));
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/hosts/key_script.h"
 
@@ -127,6 +129,48 @@ TEST(KeyScriptTokens, AStreamIsReadOnlyAsLinesArrive) {
     reader.tokens.pop_front();
     EXPECT_EQ(pc::keyscript::fetch(reader, true), Fetch::End);
     pc::keyscript::closeReader(reader);
+}
+
+// The tokens of a script given as a file, read as the host reads one: in chunks, as keys are needed.
+std::vector<Token> tokensOfFile(const std::string& text) {
+    char path[] = "/tmp/tw-keys-XXXXXX";
+    const int fd = ::mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+    Reader reader;
+    std::string error;
+    EXPECT_TRUE(pc::keyscript::openPath(reader, path, error)) << error;
+    std::vector<Token> tokens;
+    while (pc::keyscript::fetch(reader, true) == Fetch::Ready) {
+        tokens.push_back(reader.tokens.front());
+        reader.tokens.pop_front();
+    }
+    pc::keyscript::closeReader(reader);
+    ::unlink(path);
+    return tokens;
+}
+
+TEST(KeyScriptTokens, ALineHoldsAtMostMaxLineBytesHoweverTheScriptIsRead) {
+    for (const size_t length : {pc::keyscript::MaxLineBytes, pc::keyscript::MaxLineBytes + 1}) {
+        // Spaces, then x: a line of exactly `length` bytes; y on the next line.
+        const std::string script = std::string(length - 1, ' ') + "x\ny";
+        const std::deque<Token> fromText = tokensOf(script);
+        const std::vector<Token> fromFile = tokensOfFile(script);
+        for (const auto& tokens : {std::vector<Token>(fromText.begin(), fromText.end()), fromFile}) {
+            SCOPED_TRACE("line of " + std::to_string(length) + " bytes");
+            if (length <= pc::keyscript::MaxLineBytes) {
+                ASSERT_EQ(tokens.size(), 2u);
+                EXPECT_EQ(tokens[0].ascii, 'x');
+                EXPECT_EQ(tokens[1].ascii, 'y');
+            } else {
+                // Refused with its line, and nothing after it is read.
+                ASSERT_EQ(tokens.size(), 1u);
+                EXPECT_EQ(tokens[0].kind, TokenKind::Error);
+                EXPECT_EQ(tokens[0].message, "key script line 1: line too long");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ void signInWith(int slot, int level) {
 SessionResult runItem(const MenuTable& table, int slot, int level, const std::string& keys) {
     return runOnScreen(keys, [&] {
         signInWith(slot, level);
-        state.setCorrect = 3;
         state.praiseStep = 2;
         MenuRoutine item = findMenuItem(table, '1');
         ASSERT_NE(item, nullptr);
@@ -102,7 +101,6 @@ TEST(CountingEntry, ShapePatternsRunALevelBelowTheCountingLevel) {
         EXPECT_EQ(testing_support::patternLevelsFitting(result), std::set<int>{c.patternLevel});
         // The patterns run before the reset: the level is still as stored.
         EXPECT_EQ(state.records[0].categories[CountingSlot].level, c.level);
-        EXPECT_EQ(state.setCorrect, 3);  // the patterns count nothing
     }
 }
 
@@ -146,7 +144,38 @@ TEST(CountingEntry, PatternsThenTheCountingSetThenTensAndOnesAtTheLevelAfterScor
         EXPECT_LT(firstAt("Which shape comes next?"), firstAt("What number comes next?"));
         EXPECT_LT(firstAt("What number comes next?"), firstAt("to count by:"));
         EXPECT_LT(firstAt("to count by:"), firstAt("Tens and Ones"));
+        // A raised level is praised after the set and before the explorer.
+        EXPECT_EQ(countText(result, "Very good, Ann"), c.pass ? 1 : 0);
+        if (c.pass) {
+            EXPECT_LT(firstAt("What number comes next?"), firstAt("Very good, Ann"));
+            EXPECT_LT(firstAt("Very good, Ann"), firstAt("to count by:"));
+        }
     }
+}
+
+TEST(CountingEntry, EachSetCountsOnlyItsOwnAnswers) {
+    // A passed set at level 2, then a failed one at level 3 in the same run: the second adds four
+    // problems and no right answers, the first set's four do not reach it.
+    const std::string explorerAndTensAndOnes = "\"20\" <Enter> <Esc> <Space> ";
+    const std::string keys = FourShapeProblems + countingAnswers(2, true) + explorerAndTensAndOnes +
+                             FourShapeProblems + countingAnswers(5, false) + "<Space> <Space> " +
+                             explorerAndTensAndOnes;
+    const SessionResult result = runOnScreen(keys, [] {
+        signInWith(CountingSlot, 2);
+        MenuRoutine item = findMenuItem(MainMenuItems, '1');
+        ASSERT_NE(item, nullptr);
+        item();
+        item();
+    });
+    ASSERT_EQ(result.status, 0);
+    EXPECT_TRUE(eventsOf(result, "end").empty()) << "keys left over";
+    const SkillCategory& counting = state.records[0].categories[CountingSlot];
+    EXPECT_EQ(counting.level, 3);
+    EXPECT_EQ(counting.attempted, 8);
+    EXPECT_EQ(counting.correct, 4);
+    EXPECT_EQ(state.lastSetPercent, 0);
+    EXPECT_EQ(countText(result, "Very good, Ann"), 1);
+    EXPECT_EQ(countText(result, "Let's count by 5's."), 1);
 }
 
 TEST(MoreOrLessItem, TensAndOnesThenFourScoredProblemsAtTheCappedLevel) {
@@ -179,7 +208,6 @@ TEST(MoreOrLessItem, TensAndOnesThenFourScoredProblemsAtTheCappedLevel) {
         EXPECT_EQ(moreOrLess.attempted, 4);
         EXPECT_EQ(moreOrLess.correct, 0);
         EXPECT_EQ(state.lastSetPercent, 0);
-        EXPECT_EQ(state.setCorrect, 0);
         EXPECT_EQ(state.praiseStep, 0);
     }
 }

@@ -18,6 +18,7 @@
 #include "startup_fixture.h"
 #include "support/files.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::eventsOf;
 using testing_support::runSession;
@@ -162,6 +163,7 @@ TEST_F(ExitQuestion, LeavingSavesShowsTheGoodbyeBannerAndPlaysTheFarewell) {
 // The question's frame as it stands while the key is awaited (the empty script ends the run there).
 pc::Framebuffer questionFrame(const char* adapter) {
     resetProgramState();  // colourMode 0 before set-up, as at start-up
+    resetDrawingState();
     testing_support::SessionOptions options;
     options.adapter = adapter;
     const SessionResult result = runSession(

@@ -13,6 +13,7 @@
 #include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
@@ -36,6 +37,7 @@ SessionResult runMenu(const std::string& keys, const char* adapter = "vga") {
         keys,
         []() {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             runMainMenu();
             return 0;
@@ -63,12 +65,12 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
         const char* key;
         const char* itemText;
         std::vector<int> subMenuTones;
-        int wordProblemMenu;
+        int multiplyColour;  // of the Multiply item's heavy "3"; 0 where the menu has none
     };
     const std::vector<Case> cases = {
-        {"2", "Subtract", {1280, 1100, 920}, 0},
+        {"2", "Subtract", {1280, 1100, 920}, 58},
         {"3", "Tell Time", {1280, 1100, 920}, 0},
-        {"4", "Multiply", {1280, 1100, 920}, 1},
+        {"4", "Multiply", {1280, 1100, 920}, 59},  // the word-problem menu in its own colour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -77,7 +79,17 @@ TEST(MainMenu, SubMenusOpenAndEscReturnsToTheMainMenu) {
         EXPECT_EQ(countText(result, c.itemText), 4);
         EXPECT_EQ(countText(result, SubKeyLine), 1);
         EXPECT_EQ(countText(result, MainKeyLine), 2);  // drawn again after Esc
-        EXPECT_EQ(state.wordProblemMenu, c.wordProblemMenu);
+        if (c.multiplyColour != 0) {
+            // The heavy "3" at (maxX / 2, maxY / 10 x 7), four strokes.
+            int drawn = 0;
+            for (const auto& e : eventsOf(result, "text")) {
+                if (e.text.at("s") == "3" && e.number.at("x") == 319 && e.number.at("y") == 329) {
+                    ++drawn;
+                    EXPECT_EQ(e.number.at("colour"), c.multiplyColour);
+                }
+            }
+            EXPECT_GT(drawn, 0);
+        }
         std::vector<int> all = tonesPlayed(result);
         ASSERT_EQ(all.size(), 10u + 3u + 10u);
         EXPECT_EQ(std::vector<int>(all.begin() + 10, all.begin() + 13), c.subMenuTones);
@@ -106,17 +118,16 @@ TEST(MainMenu, SubMenuKeysWithoutAnEntryAreIgnoredSilently) {
     }
 }
 
-TEST(MainMenu, EveryKeyInASubMenuStartsTheCountersAfresh) {
+TEST(MainMenu, EveryKeyInTheOperationMenuStartsThePraiseAfresh) {
     SessionResult result = runSession("2 x <Esc> <Esc>", []() {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
-        state.setCorrect = 3;
         state.praiseStep = 2;
         runMainMenu();
         return 0;
     });
     ASSERT_EQ(result.status, 0);
-    EXPECT_EQ(state.setCorrect, 0);
     EXPECT_EQ(state.praiseStep, 0);
 }
 
@@ -370,6 +381,7 @@ TEST(MainMenuScreens, ThePieShowsAsManyQuartersAsTheClockShowsQuarterTurns) {
             "",
             []() {
                 resetProgramState();
+                resetDrawingState();
                 setupGraphics();
                 drawMainMenu();
                 return 0;
@@ -411,8 +423,8 @@ TEST(MainMenuScreens, StateLeftBehind) {
         SCOPED_TRACE(c.keys);
         SessionResult result = runMenu(c.keys);
         EXPECT_EQ(result.status, 3);
-        EXPECT_EQ(state.unitY, 432);
-        EXPECT_EQ(state.unitX, 319);
+        EXPECT_EQ(drawing.unitY, 432);
+        EXPECT_EQ(drawing.unitX, 319);
         const pc::GraphicsState& g = pc::machine().graphics;
         EXPECT_EQ(g.justifyH, pc::CenterText);
         EXPECT_EQ(g.justifyV, c.vj);

@@ -98,13 +98,15 @@ void expectMultiplications(const SessionResult& result, const std::vector<Call>&
                 pc::srand(Seed);
             } else {
                 pc::srand(static_cast<unsigned>(asked[i - 1].reseedSecond(StartTime)));
-                generateOperands(3, calls[i - 1].level, calls[i - 1].kind == ProblemKind::Sentence);
+                generateOperands(Operation::Multiplication, calls[i - 1].level,
+                                 calls[i - 1].kind == ProblemKind::Sentence);
             }
             position = pc::rand() % -want.position + 1;
         }
         EXPECT_EQ(got.position, position);
         pc::srand(static_cast<unsigned>(got.reseedSecond(StartTime)));
-        const Operands o = generateOperands(3, want.level, want.kind == ProblemKind::Sentence);
+        const Operands o =
+            generateOperands(Operation::Multiplication, want.level, want.kind == ProblemKind::Sentence);
         EXPECT_EQ(got.numbers[0], o.first);
         EXPECT_EQ(got.numbers[1], o.second);
         EXPECT_EQ(got.numbers[2], o.result);

@@ -96,13 +96,15 @@ void expectCalls(const ItemRun& run, const std::vector<Call>& calls) {
             } else {
                 const Call& before = calls[i - 1];
                 pc::srand(static_cast<unsigned>(asked[i - 1].reseedSecond(StartTime)));
-                generateOperands(before.operation, before.level, before.kind == ProblemKind::Sentence);
+                generateOperands(testing_support::operationAt(before.operation), before.level,
+                                 before.kind == ProblemKind::Sentence);
             }
             position = pc::rand() % -want.position + 1;
         }
         EXPECT_EQ(got.position, position);
         pc::srand(static_cast<unsigned>(got.reseedSecond(StartTime)));
-        const Operands o = generateOperands(want.operation, want.level, want.kind == ProblemKind::Sentence);
+        const Operands o = generateOperands(testing_support::operationAt(want.operation), want.level,
+                                            want.kind == ProblemKind::Sentence);
         EXPECT_EQ(got.numbers[0], o.first);
         EXPECT_EQ(got.numbers[1], o.second);
         EXPECT_EQ(got.numbers[2], o.result);

@@ -15,6 +15,7 @@
 #include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 
 using testing_support::countPixels;
@@ -38,6 +39,7 @@ SessionResult signIn(const std::vector<Student>& slots, const std::string& keys,
                      bool fromExitQuestion = false) {
     return runSession(keys, [&]() {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
         for (size_t slot = 0; slot < slots.size(); ++slot) {
             if (slots[slot].first != nullptr) {
@@ -206,6 +208,7 @@ TEST(SignInNames, AnsweringNoAsksBothNamesAgainAndGreetsOnce) {
 TEST(SignInNames, NewNamePromptSaysNewOnceThenYour) {
     SessionResult result = runSession("Ann <Enter> Lee <Enter> n Bob <Enter> Ray <Enter> y", []() {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
         state.newNamePrompt = 1;
         enterNewStudent();
@@ -221,6 +224,7 @@ TEST(SignInNames, NewNamePromptSaysNewOnceThenYour) {
 TEST(SignInNames, AStoredNameWithoutItsNulIsReadUpToTheFieldsEnd) {
     SessionResult result = runSession("y", []() {
         resetProgramState();
+        resetDrawingState();
         setupGraphics();
         std::memset(state.records[0].firstName, 'Z', NameFieldBytes);
         std::memset(state.records[0].lastName, 'Q', NameFieldBytes);
@@ -376,11 +380,12 @@ TEST(SignInNames, BackspaceLeavesNothingOfTheErasedLetters) {
             "<Space> Hldkgy <Backspace> <Backspace> <Backspace> <Backspace> <Backspace>",
             []() {
                 resetProgramState();
+                resetDrawingState();
                 setupGraphics();
                 setTextScale(4);
-                nameLeft = state.maxX / 3;
+                nameLeft = drawing.maxX / 3;
                 letterRight = nameLeft + pc::textwidth("H") - 1;
-                lineY = state.maxY / 10 * 9 + state.maxY / 10 / 4;
+                lineY = drawing.maxY / 10 * 9 + drawing.maxY / 10 / 4;
                 startSignIn();
                 return 0;
             },
@@ -388,8 +393,8 @@ TEST(SignInNames, BackspaceLeavesNothingOfTheErasedLetters) {
         ASSERT_EQ(result.status, 3);  // the script ends at the next key of the first name
         int lit = 0;
         for (int colour = 1; colour < 16; ++colour) {
-            lit += countPixels(result.frame, letterRight + 2, lineY - state.maxY / 10, state.maxX / 3 * 2,
-                               lineY + state.maxY / 10 / 2, colour);
+            lit += countPixels(result.frame, letterRight + 2, lineY - drawing.maxY / 10, drawing.maxX / 3 * 2,
+                               lineY + drawing.maxY / 10 / 2, colour);
         }
         EXPECT_EQ(lit, 0);
     }

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "support/files.h"
 #include "support/records_directory.h"
+#include "toolkit/drawing_state.h"
 
 namespace startup_test {
 
@@ -28,6 +29,7 @@ struct Students {
 inline Students resetStudents(const char* firstNames[StudentSlotCount] = nullptr,
                               const char* lastNames[StudentSlotCount] = nullptr) {
     resetProgramState();
+    resetDrawingState();
     Students students;
     for (int slot = 0; slot < StudentSlotCount; ++slot) {
         resetStudentRecord(slot);
@@ -40,6 +42,7 @@ inline Students resetStudents(const char* firstNames[StudentSlotCount] = nullptr
         students.records[slot] = state.records[slot];
     }
     resetProgramState();
+    resetDrawingState();
     return students;
 }
 

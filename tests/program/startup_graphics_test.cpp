@@ -10,6 +10,7 @@
 #include "program/startup.h"
 #include "startup_fixture.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 using testing_support::runSession;
 using testing_support::textRow;
@@ -40,31 +41,33 @@ class StartupGraphicsAdapters : public ::testing::TestWithParam<AdapterRow> {};
 TEST_P(StartupGraphicsAdapters, SetsTheAdapterTableFields) {
     const AdapterRow& row = GetParam();
     resetProgramState();
+    resetDrawingState();
     testing_support::SessionOptions options;
     options.adapter = row.adapter;
     const auto result = runSession(
         "",
         [] {
-            state.colourMode = ColourModeBefore;
+            drawing.colourMode = ColourModeBefore;
             setupGraphics();
             return 0;
         },
         options);
     EXPECT_EQ(result.status, 0);
     EXPECT_FALSE(result.textMode);
-    EXPECT_EQ(state.graphDriver, row.driver);
-    EXPECT_EQ(state.maxX, row.maxX);
-    EXPECT_EQ(state.maxY, row.maxY);
-    EXPECT_EQ(state.foregroundColour, row.foregroundColour);
-    EXPECT_EQ(state.colourMode, row.colourMode < 0 ? ColourModeBefore : row.colourMode);
-    EXPECT_EQ(state.textWidthNumerator, row.widthNumerator);
-    EXPECT_EQ(state.textHeightNumerator, row.heightNumerator);
+    EXPECT_EQ(drawing.graphDriver, row.driver);
+    EXPECT_EQ(drawing.maxX, row.maxX);
+    EXPECT_EQ(drawing.maxY, row.maxY);
+    EXPECT_EQ(drawing.foregroundColour, row.foregroundColour);
+    EXPECT_EQ(drawing.colourMode, row.colourMode < 0 ? ColourModeBefore : row.colourMode);
+    EXPECT_EQ(drawing.textWidthNumerator, row.widthNumerator);
+    EXPECT_EQ(drawing.textHeightNumerator, row.heightNumerator);
     // The four drivers and the stroked font are registered.
     const pc::Machine& m = pc::machine();
     EXPECT_TRUE(m.driverRegistered[pc::Cga] && m.driverRegistered[pc::HercMono] &&
                 m.driverRegistered[pc::Ega] && m.driverRegistered[pc::Ibm8514]);
     EXPECT_TRUE(m.triplexRegistered);
     resetProgramState();
+    resetDrawingState();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAdapter, StartupGraphicsAdapters,
@@ -103,6 +106,7 @@ TEST(StartupGraphicsRefused, DetectableAdaptersOutsideTheTableEndWithStatusOne) 
     for (const char* adapter : {"mcga", "ega64", "att400", "pc3270"}) {
         SCOPED_TRACE(adapter);
         resetProgramState();
+        resetDrawingState();
         testing_support::SessionOptions options;
         options.adapter = adapter;
         testing::internal::CaptureStdout();
@@ -123,10 +127,12 @@ TEST(StartupGraphicsRefused, DetectableAdaptersOutsideTheTableEndWithStatusOne) 
         EXPECT_EQ(out, first + "\nor unsupported graphics adapter.\n");
     }
     resetProgramState();
+    resetDrawingState();
 }
 
 TEST(StartupGraphicsRefused, NoAdapterReportsTheKernelMessage) {
     resetProgramState();
+    resetDrawingState();
     testing_support::SessionOptions options;
     options.adapter = "none";
     testing::internal::CaptureStdout();
@@ -144,24 +150,23 @@ TEST(StartupGraphicsRefused, NoAdapterReportsTheKernelMessage) {
     EXPECT_GE(rowStartingWith(result.text, message), 0);
     EXPECT_EQ(out, message + "\n");
     resetProgramState();
+    resetDrawingState();
 }
 
 class StartupMissingRecords : public startup_test::RecordsDirectory {};
 
 // Leftovers of an earlier run in every field start-up sets, so a field it forgot would show.
 int runProgramAfterAnotherRun() {
-    state.colourMode = 3;
-    state.detectedColourMode = 2;
-    state.wordProblemMenu = 1;
+    drawing.colourMode = 3;
+    drawing.detectedColourMode = 2;
     state.soundOn = 7;
     state.speedFactor = 1.0;
     state.currentStudent = 2;
     state.newNamePrompt = 1;
     state.problemsPerSet = 9;
-    state.unitX = 5;
-    state.unitY = 5;
+    drawing.unitX = 5;
+    drawing.unitY = 5;
     state.praiseStep = 2;
-    state.setCorrect = 3;
     state.lastSetPercent = 50;
     return runProgram();
 }
@@ -173,18 +178,16 @@ TEST_F(StartupMissingRecords, ShowsTheMessageBeepsWaitsFiveSecondsAndEndsWithOne
 
     EXPECT_EQ(result.status, 1);
     // The initial values were all set before the records were asked for.
-    EXPECT_EQ(state.colourMode, 1);
-    EXPECT_EQ(state.detectedColourMode, 1);
-    EXPECT_EQ(state.wordProblemMenu, 0);
+    EXPECT_EQ(drawing.colourMode, 1);
+    EXPECT_EQ(drawing.detectedColourMode, 1);
     EXPECT_EQ(state.soundOn, 1);
     EXPECT_EQ(state.speedFactor, 100.0);
     EXPECT_EQ(state.currentStudent, 0);
     EXPECT_EQ(state.newNamePrompt, 0);
     EXPECT_EQ(state.problemsPerSet, 4);
-    EXPECT_EQ(state.unitX, 639 / 2);
-    EXPECT_EQ(state.unitY, 479 / 10);
+    EXPECT_EQ(drawing.unitX, 639 / 2);
+    EXPECT_EQ(drawing.unitY, 479 / 10);
     EXPECT_EQ(state.praiseStep, 0);
-    EXPECT_EQ(state.setCorrect, 0);
     EXPECT_EQ(state.lastSetPercent, 0);
     EXPECT_FALSE(result.textMode);  // the graphics mode stays on
     EXPECT_NE(err.find("Cannot open records file..."), std::string::npos);
@@ -232,10 +235,10 @@ TEST_F(StartupMissingRecords, AdapterThatKeepsTheColourModeStartsInMonochrome) {
     const auto result = runSession("", runProgramAfterAnotherRun, options);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(state.colourMode, 0);
-    EXPECT_EQ(state.detectedColourMode, 0);
-    EXPECT_EQ(state.unitX, 719 / 2);
-    EXPECT_EQ(state.unitY, 347 / 10);
+    EXPECT_EQ(drawing.colourMode, 0);
+    EXPECT_EQ(drawing.detectedColourMode, 0);
+    EXPECT_EQ(drawing.unitX, 719 / 2);
+    EXPECT_EQ(drawing.unitY, 347 / 10);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "program/startup.h"
 #include "program/title.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 #include "toolkit/sounds.h"
 
 using testing_support::eventsOf;
@@ -33,6 +34,7 @@ const std::set<std::string> GlyphTexts = {"0", "1", "2", "3", "4", "5", "6", "7"
 SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1,
                        long long startTime = 1767225600) {
     resetProgramState();
+    resetDrawingState();
     testing_support::SessionOptions options;
     options.adapter = adapter;
     options.startTime = startTime;
@@ -45,7 +47,7 @@ SessionResult runTitle(const char* adapter, int forcedMode = -1, int soundOn = 1
         [] {
             setupGraphics();
             if (mode >= 0)
-                state.colourMode = static_cast<int16_t>(mode);
+                drawing.colourMode = static_cast<int16_t>(mode);
             state.soundOn = static_cast<int16_t>(sound);
             showTitleScreen();
             return 0;
@@ -129,8 +131,8 @@ TEST(TitleScreen, ColourDisplayUsesRandomBrightColoursAndThePanelColours) {
         testing_support::countPixels(result.frame, blockLeft - 1, blockTop, blockLeft - 1, blockTop, 15), 0);
 
     // What the screen leaves in force for the sign-in.
-    EXPECT_EQ(state.unitX, PanelUnitX);
-    EXPECT_EQ(state.unitY, PanelUnitY);
+    EXPECT_EQ(drawing.unitX, PanelUnitX);
+    EXPECT_EQ(drawing.unitY, PanelUnitY);
     EXPECT_EQ(pc::machine().graphics.lineThickness, pc::ThickWidth);
     EXPECT_EQ(pc::machine().graphics.font, pc::DefaultFont);
     EXPECT_EQ(pc::machine().graphics.justifyH, pc::CenterText);
@@ -236,6 +238,7 @@ TEST(TitleScreen, BeepsSpeedTheAnimationUpWhenSoundIsOffWhileThePausesAndTuneKee
 // waits, so it is the time the screen starts at).
 SessionResult runTitleSeeded(int forcedMode, long long startTime, long& seedTime) {
     resetProgramState();
+    resetDrawingState();
     testing_support::SessionOptions options;
     options.startTime = startTime;
     static int mode;
@@ -246,7 +249,7 @@ SessionResult runTitleSeeded(int forcedMode, long long startTime, long& seedTime
         [] {
             setupGraphics();
             if (mode >= 0)
-                state.colourMode = static_cast<int16_t>(mode);
+                drawing.colourMode = static_cast<int16_t>(mode);
             seed = pc::time();
             showTitleScreen();
             return 0;

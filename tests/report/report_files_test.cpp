@@ -22,6 +22,7 @@
 #include "report_records.h"
 #include "support/files.h"
 #include "support/records_directory.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
 
         // What the tutor itself loads at start-up from the same file.
         resetProgramState();
+        resetDrawingState();
         ASSERT_TRUE(loadRecords());
         std::vector<std::vector<std::string>> expected;
         for (const StudentRecord& r : state.records) {
@@ -182,6 +184,7 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
             }
         }
         resetProgramState();
+        resetDrawingState();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/program_state.h"
 #include "model/records.h"
+#include "toolkit/drawing_state.h"
 
 namespace report_testing {
 
@@ -22,6 +23,7 @@ struct Student {
 inline std::vector<uint8_t> imageWith(const std::vector<Student>& students) {
     ProgramState saved = state;
     resetProgramState();
+    resetDrawingState();
     for (int slot = 0; slot < StudentSlotCount; ++slot) resetStudentRecord(slot);
     for (const Student& s : students) {
         StudentRecord& r = state.records[s.slot];

@@ -21,6 +21,7 @@
 #include "robustness_records.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ const char* startName(Start start) {
 
 void startingRecords(Start start, unsigned seed, StudentRecord (&records)[StudentSlotCount]) {
     resetProgramState();
+    resetDrawingState();
     for (int slot = 0; slot < StudentSlotCount; ++slot) resetStudentRecord(slot);
     auto name = [](StudentRecord& r, const char* first, const char* last) {
         std::strncpy(r.firstName, first, NameFieldBytes - 1);
@@ -230,6 +232,7 @@ void startingRecords(Start start, unsigned seed, StudentRecord (&records)[Studen
     }
     std::memcpy(records, state.records, sizeof records);
     resetProgramState();
+    resetDrawingState();
 }
 
 // Virtual time before the program took its first key, and the longest stretch between two keys (or
@@ -299,7 +302,7 @@ int arithmeticReached(const testing_support::SessionResult& result) {
     int reached = 0;
     for (const testing_support::TraceEvent& e : testing_support::eventsOf(result, "text")) {
         const std::string& s = e.text.at("s");
-        if (s == "Fill in the box..." && e.number.at("x") == state.maxX / 2)
+        if (s == "Fill in the box..." && e.number.at("x") == drawing.maxX / 2)
             reached = 1;
         if (reached == 1 && s == "Press 1, 2, or 3    ( Esc = Exit )")
             return 2;
@@ -318,7 +321,7 @@ int stepperCountOutAndWordProblemsLeft(const testing_support::SessionResult& res
         if (s == "Press 1, 2, 3, 4, or 5")
             on = Stepper;
         const bool columnInstruction = s == "Fill in the box..." || s == "Fill in the boxes...";
-        if (columnInstruction && e.number.at("x") == state.maxX / 40 * 9)
+        if (columnInstruction && e.number.at("x") == drawing.maxX / 40 * 9)
             on = Column;
         if (on == Column && s == "Press space-bar")
             on = CountOut;
@@ -472,6 +475,7 @@ TEST_P(RobustnessKeyMashing, RandomScriptsEndInTimeAndLeaveACompleteRecordsFile)
 
         // The file loads back as the complete image, and every name the run wrote ends inside its field.
         resetProgramState();
+        resetDrawingState();
         ASSERT_TRUE(loadRecords());
         EXPECT_TRUE(robustness::sameBytes(robustness::storedFileOf(state.records), finalFile));
         for (int slot = 0; slot < StudentSlotCount; ++slot) {
@@ -644,6 +648,7 @@ TEST_P(RobustnessKeyMashing, CountingScreensUnderMashedKeys) {
             saves.landed.size() >= 2 ? saves.landed[saves.landed.size() - 2] : originalFile;
         EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, !saves.landed.empty(), beforeLastSave));
         resetProgramState();
+        resetDrawingState();
         ASSERT_TRUE(loadRecords());
         EXPECT_STREQ(state.records[0].firstName, "Ann");
         for (size_t i = 0; i < std::size(screens); ++i) {
@@ -727,6 +732,7 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeAtEveryStage) {
     EXPECT_TRUE(robustness::sameBytes(saves.landed[1], saves.expected[1]));
     // The student typed "Ann" "Lee", and the re-sign-in after 'n' said yes to them.
     resetProgramState();
+    resetDrawingState();
     ASSERT_TRUE(loadRecords());
     EXPECT_STREQ(state.records[0].firstName, "Ann");
     EXPECT_STREQ(state.records[0].lastName, "Lee");
@@ -803,6 +809,7 @@ TEST_P(RobustnessKeyMashing, EveryRawCodeOnTheOptionsScreens) {
     EXPECT_TRUE(robustness::sameBytes(saves.landed[1], saves.expected[1]));
     EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, true, saves.landed[0]));
     resetProgramState();
+    resetDrawingState();
     ASSERT_TRUE(loadRecords());
     EXPECT_STREQ(state.records[0].firstName, "Dee");
     EXPECT_STREQ(state.records[0].lastName, "Ray");

@@ -16,6 +16,7 @@
 #include "robustness_records.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ Bytes repeated(uint8_t byte, size_t count) {
 // are the same 1524 bytes).
 Bytes validFile() {
     resetProgramState();
+    resetDrawingState();
     for (int slot = 0; slot < StudentSlotCount; ++slot) resetStudentRecord(slot);
     std::strcpy(state.records[0].firstName, "Ann");
     std::strcpy(state.records[0].lastName, "Lee");
@@ -36,6 +38,7 @@ Bytes validFile() {
     std::strcpy(state.records[2].lastName, "Park");
     Bytes file = robustness::storedFileOf(state.records);
     resetProgramState();
+    resetDrawingState();
     return file;
 }
 
@@ -145,6 +148,7 @@ TEST_F(RobustnessDamagedRecords, LoadAsReadThenASessionSavesWhatWasInMemory) {
         const std::string keys = "<Space> " + signIn + "\n2 <Esc> 3 <Esc> 4 <Esc>\n<Esc> y\n";
         SCOPED_TRACE("key script: " + keys);
         resetProgramState();
+        resetDrawingState();
         const testing_support::SessionResult result = testing_support::runSession(keys, runProgram);
 
         EXPECT_EQ(result.status, 0);
@@ -174,6 +178,8 @@ TEST_F(RobustnessDamagedRecords, LoadAsReadThenASessionSavesWhatWasInMemory) {
         EXPECT_TRUE(robustness::holdsRecordsAndBackup(directory, true, file));
 
         resetProgramState();
+
+        resetDrawingState();
         ASSERT_TRUE(loadRecords());
         EXPECT_TRUE(robustness::sameBytes(robustness::imageOf(state.records), saves.images[0]));
     }

@@ -22,6 +22,7 @@
 #include "support/files.h"
 #include "support/records_directory.h"
 #include "support/records_oracle.h"
+#include "toolkit/drawing_state.h"
 
 namespace robustness {
 
@@ -135,6 +136,7 @@ protected:
         }
         saveWatch() = SaveWatch{path, {}, {}, {}};
         resetProgramState();
+        resetDrawingState();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "program/startup.h"
 #include "robustness_records.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(RobustnessSaveCutOff, EveryStepLeavesTheOldOrTheNewFileWholeAndTheNextRun
     // A new student signs in and leaves at once: the one save is the one at the exit question.
     const std::string firstRun = "<Space> \"Ann\" <Enter> \"Lee\" <Enter> y <Esc> y\n";
     resetProgramState();
+    resetDrawingState();
     for (int slot = 0; slot < StudentSlotCount; ++slot) resetStudentRecord(slot);
     const Bytes originalFile = robustness::storedFileOf(state.records);
     std::strcpy(state.records[0].firstName, "Ann");
@@ -119,6 +121,7 @@ TEST_F(RobustnessSaveCutOff, EveryStepLeavesTheOldOrTheNewFileWholeAndTheNextRun
         // when her save landed, or signs up again, and leaving saves her.
         const std::string secondRun = renamed ? "<Space> y <Esc> y\n" : firstRun;
         resetProgramState();
+        resetDrawingState();
         const testing_support::SessionResult next = testing_support::runSession(secondRun, runProgram);
         EXPECT_EQ(next.status, 0);
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), newFile));

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "model/program_state.h"
+#include "toolkit/drawing_state.h"
 
 namespace testing_support {
 
@@ -55,8 +56,8 @@ void solve(AskedProblem& p) {
 }  // namespace
 
 std::vector<AskedProblem> problemsAsked(const SessionResult& result) {
-    const int maxX = state.maxX;
-    const int maxY = state.maxY;
+    const int maxX = drawing.maxX;
+    const int maxY = drawing.maxY;
     // Stacked: numbers right-justified at 9u + u/2 on rows 3v, 6v, 9v (u = maxX / 12, v = maxY / 12).
     // Sentence: numbers centred on 5v (v = maxY / 10) at 2u + u/5, 6u + u/5 and 10u.
     const int u = maxX / 12;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/stacked_problem.h"
 #include "support/session.h"
 
 namespace testing_support {
@@ -25,6 +26,16 @@ struct AskedProblem {
     // The calendar second the problem reseeded the random generator with.
     long reseedSecond(long long startTime) const { return static_cast<long>(startTime + startMs / 1000); }
 };
+
+// The operation of a code as AskedProblem gives it (1 +, 2 -, 3 x).
+inline Operation operationAt(int code) {
+    return code == 2 ? Operation::Subtraction : code == 3 ? Operation::Multiplication : Operation::Addition;
+}
+
+// The hidden number of a position as AskedProblem gives it (1 to 3).
+inline HiddenNumber hiddenNumberAt(int position) {
+    return position == 1 ? HiddenNumber::First : position == 2 ? HiddenNumber::Second : HiddenNumber::Result;
+}
 
 // Every problem of the run in order, read with the layout of the screen the run ended on (state's
 // maxX and maxY).

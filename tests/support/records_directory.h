@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "platform/files.h"
 #include "support/files.h"
+#include "toolkit/drawing_state.h"
 
 namespace testing_support {
 
@@ -19,6 +20,7 @@ class RecordsDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProgramState();
+        resetDrawingState();
         directory = makeTempDirectory("tw-records");
         ASSERT_FALSE(directory.empty());
         path = directory + "/TW12RECS.DAT";
@@ -32,6 +34,7 @@ protected:
         std::filesystem::remove_all(directory, ignored);
         setRecordsPath("TW12RECS.DAT");
         resetProgramState();
+        resetDrawingState();
     }
 
     std::string directory;

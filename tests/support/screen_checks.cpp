@@ -5,6 +5,7 @@
 #include "model/program_state.h"
 #include "platform/pc.h"
 #include "program/startup.h"
+#include "toolkit/drawing_state.h"
 
 namespace testing_support {
 
@@ -62,13 +63,14 @@ SessionResult runOnScreen(const std::string& keys, const std::function<void()>& 
         keys,
         [&]() {
             resetProgramState();
+            resetDrawingState();
             setupGraphics();
             if (setup.colourMode >= 0)
-                state.colourMode = static_cast<int16_t>(setup.colourMode);
-            state.unitX = static_cast<int16_t>(state.maxX / 10);
-            state.unitY = static_cast<int16_t>(state.maxY / 12);
+                drawing.colourMode = static_cast<int16_t>(setup.colourMode);
+            drawing.unitX = static_cast<int16_t>(drawing.maxX / 10);
+            drawing.unitY = static_cast<int16_t>(drawing.maxY / 12);
             pc::settextjustify(pc::CenterText, pc::VCenterText);
-            pc::setcolor(state.foregroundColour);
+            pc::setcolor(drawing.foregroundColour);
             body();
             return 0;
         },

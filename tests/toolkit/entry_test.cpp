@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
 #include "toolkit/sounds.h"
 #include "toolkit_screen.h"
@@ -374,8 +375,8 @@ TEST(ToolkitEntry, PressSpaceBarBoxFollowsTheLayoutOrderOnTheHercules) {
         "x",
         [] {
             setUpScreen(0);
-            pc::setfillstyle(pc::SolidFill, state.foregroundColour);
-            pc::bar(0, 0, state.maxX, state.maxY);
+            pc::setfillstyle(pc::SolidFill, drawing.foregroundColour);
+            pc::bar(0, 0, drawing.maxX, drawing.maxY);
             pressSpaceBar(3);
             return 0;
         },

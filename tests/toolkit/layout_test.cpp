@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/drawing_state.h"
 #include "toolkit_screen.h"
 
 using testing_support::countPixels;
@@ -28,8 +29,8 @@ TEST(ToolkitLayout, StandardGridOnVga) {
     int unitY = 0;
     runSession("", [&] {
         setUpScreen();
-        unitX = state.unitX;
-        unitY = state.unitY;
+        unitX = drawing.unitX;
+        unitY = drawing.unitY;
         return 0;
     });
     EXPECT_EQ(unitX, 63);
@@ -127,7 +128,7 @@ TEST(ToolkitLayout, ColourFrameIsSolidInColourAndHatchedInMonochrome) {
     const SessionResult colour = runSession("", [&] {
         setUpScreen(1);
         drawColourFrame(100, 100, 300, 200, pc::HatchFill, 62);
-        foregroundAfter = state.foregroundColour;
+        foregroundAfter = drawing.foregroundColour;
         return 0;
     });
     expectFrameBorders(colour.frame, Yellow);

@@ -12,18 +12,20 @@
 #include "program/startup.h"
 #include "support/screen_checks.h"
 #include "support/session.h"
+#include "toolkit/drawing_state.h"
 
 namespace toolkit_test {
 
 // Fresh program state, graphics as start-up leaves them, the standard grid and centred text.
 inline void setUpScreen(int colourMode = 1) {
     resetProgramState();
+    resetDrawingState();
     setupGraphics();
-    state.colourMode = static_cast<int16_t>(colourMode);
-    state.unitX = static_cast<int16_t>(state.maxX / 10);
-    state.unitY = static_cast<int16_t>(state.maxY / 12);
+    drawing.colourMode = static_cast<int16_t>(colourMode);
+    drawing.unitX = static_cast<int16_t>(drawing.maxX / 10);
+    drawing.unitY = static_cast<int16_t>(drawing.maxY / 12);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
-    pc::setcolor(state.foregroundColour);
+    pc::setcolor(drawing.foregroundColour);
 }
 
 // Milliseconds on the machine's clock.

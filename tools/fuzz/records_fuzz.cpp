@@ -32,8 +32,20 @@ struct MemoryDisk {
 
 MemoryDisk disk;
 
+// The log of the run: standard error as it was at the start. The loader warns on stderr about every
+// odd file, and nearly every input is one (gigabytes of warnings in an hour of fuzzing), so stdio's
+// stderr is pointed at /dev/null (glibc lets a program set it) and the run's log keeps only this
+// harness's failures, libFuzzer's lines and the sanitizers' reports, which write to descriptor 2.
+FILE* const RunLog = stderr;
+
+void quietenTheLoader() {
+    static FILE* const Quiet = std::fopen("/dev/null", "w");
+    if (Quiet != nullptr)
+        stderr = Quiet;
+}
+
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "records fuzz: %s\n", what);
+    std::fprintf(RunLog, "records fuzz: %s\n", what);
     std::abort();
 }
 
@@ -54,6 +66,9 @@ ssize_t memRead(int fd, void* data, size_t bytes) {
     size_t n = std::min(bytes, disk.file.size() - disk.readAt);
     if (disk.chunkBytes > 0)
         n = std::min(n, disk.chunkBytes);
+    // An empty file has no bytes to point at (its data() may be null, which memcpy must never get).
+    if (n == 0)
+        return 0;
     std::memcpy(data, disk.file.data() + disk.readAt, n);
     disk.readAt += n;
     return static_cast<ssize_t>(n);
@@ -143,6 +158,7 @@ void installMemoryDisk() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    quietenTheLoader();
     installMemoryDisk();
     setRecordsPath("/fuzz/TW12RECS.DAT");
     // The first byte picks whole or short transfers; the rest is the file.

@@ -15,8 +15,6 @@ namespace pc::keyscript {
 
 namespace {
 
-// A line longer than this without its end is refused rather than buffered without bound.
-constexpr size_t MaxLineBytes = 65536;
 // While blocked on input, the reader wakes this often to look for a quit signal.
 constexpr int QuitCheckIntervalMs = 100;
 
@@ -232,12 +230,23 @@ void tokenizeLine(const std::string& line, int lineNumber, std::deque<Token>& ou
 
 namespace {
 
+// A line too long ends the script with an error, as it ends a stream: nothing after it is read.
+void refuseLongLine(Reader& reader) {
+    reader.tokens.push_back(errorToken("line too long", reader.lineNumber + 1));
+    reader.buffer.clear();
+    reader.inputEnded = true;
+}
+
 void tokenizeAll(Reader& reader, const std::string& text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
+        if (end - start > MaxLineBytes) {
+            refuseLongLine(reader);
+            return;
+        }
         tokenizeLine(text.substr(start, end - start), ++reader.lineNumber, reader.tokens);
         start = end + 1;
     }
@@ -306,6 +315,10 @@ void closeReader(Reader& reader) {
 Fetch fetch(Reader& reader, bool mayBlock) {
     while (reader.tokens.empty()) {
         const size_t newline = reader.buffer.find('\n');
+        if (newline != std::string::npos && newline > MaxLineBytes) {
+            refuseLongLine(reader);
+            continue;
+        }
         if (newline != std::string::npos) {
             const std::string line = reader.buffer.substr(0, newline);
             reader.buffer.erase(0, newline + 1);
@@ -313,9 +326,7 @@ Fetch fetch(Reader& reader, bool mayBlock) {
             continue;
         }
         if (reader.buffer.size() > MaxLineBytes) {
-            reader.tokens.push_back(errorToken("line too long", reader.lineNumber + 1));
-            reader.buffer.clear();
-            reader.inputEnded = true;
+            refuseLongLine(reader);
             continue;
         }
         if (reader.inputEnded || reader.fd < 0) {

@@ -33,6 +33,9 @@ struct Token {
 constexpr int64_t MaxWaitMs = 86'400'000;
 // The longest <shot> name.
 constexpr size_t MaxShotNameLength = 100;
+// The longest line, its line end not counted, however the script is read; a longer one is an error
+// that ends the script, so that a line is never buffered without bound.
+constexpr size_t MaxLineBytes = 65536;
 
 // Appends the tokens of one line (without its line end) to out. A bad token ends the line with an
 // Error token after the good tokens before it.

@@ -1,0 +1,7 @@
+#include "toolkit/drawing_state.h"
+
+DrawingState drawing;
+
+void resetDrawingState() {
+    drawing = DrawingState{};
+}
