@@ -10,14 +10,13 @@
 
 #include "model/program_state.h"
 #include "platform/pc.h"
-#include "support/example_rand.h"
 #include "support/pattern_rows.h"
+#include "support/random_draws.h"
 #include "support/screen_checks.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
 using testing_support::eventsOf;
-using testing_support::ExampleRand;
 using testing_support::expectPlacedTexts;
 using testing_support::PatternLayout;
 using testing_support::patternLayouts;
@@ -35,30 +34,30 @@ constexpr int RowY = testing_support::PatternRowY;
 constexpr const char* Prompt = "Press space-bar to change, Enter to select.";
 
 // What a problem seeded with seed draws: four different shapes, then at level 1 the variant.
-struct Draws {
+struct ShapeDraws {
     int shapes[4] = {};
     int variant = -1;
     int praiseColour = 0;  // 57 + the next draw % 6, for the praise of a right choice
 };
 
-Draws drawsFor(long long seed, int level) {
-    ExampleRand rand(seed);
-    Draws d;
+ShapeDraws drawsFor(long long seed, int level) {
+    testing_support::Draws draws(seed);
+    ShapeDraws d;
     for (int i = 0; i < 4; ++i) {
         bool again = true;
         while (again) {
-            d.shapes[i] = 1 + rand() % 5;
+            d.shapes[i] = 1 + draws.rand() % 5;
             again = false;
             for (int j = 0; j < i; ++j) again = again || d.shapes[j] == d.shapes[i];
         }
     }
     if (level == 1)
-        d.variant = rand() % 2;
-    d.praiseColour = 57 + rand() % 6;
+        d.variant = draws.rand() % 2;
+    d.praiseColour = 57 + draws.rand() % 6;
     return d;
 }
 
-const PatternLayout& layoutFor(int level, const Draws& d) {
+const PatternLayout& layoutFor(int level, const ShapeDraws& d) {
     for (const PatternLayout& l : patternLayouts())
         if (l.level == level && (level != 1 || l.variant == d.variant))
             return l;
@@ -66,7 +65,7 @@ const PatternLayout& layoutFor(int level, const Draws& d) {
 }
 
 // The shape numbers of the pattern a layout shows, and its answer last.
-std::vector<int> patternOf(const PatternLayout& l, const Draws& d) {
+std::vector<int> patternOf(const PatternLayout& l, const ShapeDraws& d) {
     std::vector<int> shapes;
     for (const char* c = l.letters; *c != '\0'; ++c) shapes.push_back(d.shapes[*c - 'F' == 4 ? 3 : *c - 'F']);
     return shapes;
@@ -99,7 +98,7 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
             const SessionResult result = runProblem(level, "<Enter> <Enter>", seed, &seen);
             ASSERT_EQ(result.status, 0);
             ASSERT_EQ(seen, seed);
-            const Draws d = drawsFor(seed, level);
+            const ShapeDraws d = drawsFor(seed, level);
             const PatternLayout& layout = layoutFor(level, d);
             if (level == 1)
                 firstLevelVariants.insert(d.variant);
@@ -133,7 +132,7 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
 
 TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
     for (long long seed = StartTime; seed < StartTime + 4; ++seed) {
-        const Draws d = drawsFor(seed, 3);
+        const ShapeDraws d = drawsFor(seed, 3);
         const std::vector<int> pattern = patternOf(layoutFor(3, d), d);
         const int last = pattern[5];
         const int answer = pattern[6];
