@@ -1,6 +1,9 @@
-// What word problems draw and tell, by operation: the level rows of the two counts and the three lines
-// of the story. The activity draws and writes from this table; the tests read it to know a problem.
+// What word problems draw and tell: by operation the level rows of the two counts and the three lines
+// of the story, and the things the children of a story own. The activity draws and writes from this table;
+// the tests read it to know a problem.
 #pragma once
+
+#include "activities/word_problem.h"
 
 // One level's counts: a = rand() % aRange + aBase, then b = rand() % bRange + bBase.
 struct WordProblemRow {
@@ -32,4 +35,10 @@ inline constexpr WordProblemKind WordProblemKinds[WordProblemOperationCount] = {
      3,
      {"%1 has %a %o.", "%2 has %b times as many.", "How many %o does %2 have?"},
      " x "},
+};
+
+// The things the children of a story own, one drawn for each problem of a set.
+constexpr int WordProblemObjectCount = 10;
+inline constexpr char WordProblemObjects[WordProblemObjectCount][WordProblemObjectBytes] = {
+    "crayons", "candies", "marbles", "pencils", "stickers", "puppets", "pens", "books", "pastels", "posters",
 };
