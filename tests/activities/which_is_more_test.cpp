@@ -11,12 +11,10 @@
 
 #include "model/program_state.h"
 #include "platform/pc.h"
-#include "support/random_draws.h"
 #include "support/screen_checks.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
-using testing_support::Draws;
 using testing_support::eventsOf;
 using testing_support::expectPlacedTexts;
 using testing_support::runOnScreen;
@@ -211,11 +209,9 @@ TEST(WhichIsMore, AcceptsTheLargerNumberHoweverItIsTyped) {
 TEST(WhichIsMore, PraiseByPraiseStepOnEitherTry) {
     const long long seed = StartTime + 3;
     // The checking reseeds from the clock, still at the problem's second: its first draw picks the
-    // praise colour. Without that reseed it would come from the fourth, after a, b and the swap.
-    Draws draws(seed);
-    const int praiseColour = 58 + draws.rand() % 6;
-    for (int i = 0; i < 2; ++i) draws.rand();
-    ASSERT_NE(58 + draws.rand() % 6, praiseColour) << "choose a seed that tells the two apart";
+    // praise colour. The second draws 21296, 29494, 27381, 31728: the colour is 58 + 21296 % 6 = 60;
+    // without the reseed it would come from the fourth, after a, b and the swap: 58 + 31728 % 6 = 58.
+    const int praiseColour = 60;
     const std::string right = "\"" + std::to_string(larger(expectedPair(seed, 3))) + "\" <Enter>";
     struct Case {
         int praiseStep;
