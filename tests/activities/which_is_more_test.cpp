@@ -109,16 +109,10 @@ TEST(WhichIsMore, EachLevelDrawsItsRangesInOrderAndNeverATie) {
         }
         // Levels outside 1 to 5 draw as the nearest one.
         for (long long seed : {0, 7}) {
-            pc::srand(static_cast<unsigned>(seed));
-            const WhichIsMorePair zero = drawWhichIsMorePair(0);
-            pc::srand(static_cast<unsigned>(seed));
-            const WhichIsMorePair one = drawWhichIsMorePair(1);
+            const WhichIsMorePair zero = expectedPair(seed, 0), one = expectedPair(seed, 1);
             EXPECT_EQ(zero.a, one.a);
             EXPECT_EQ(zero.b, one.b);
-            pc::srand(static_cast<unsigned>(seed));
-            const WhichIsMorePair nine = drawWhichIsMorePair(9);
-            pc::srand(static_cast<unsigned>(seed));
-            const WhichIsMorePair five = drawWhichIsMorePair(5);
+            const WhichIsMorePair nine = expectedPair(seed, 9), five = expectedPair(seed, 5);
             EXPECT_EQ(nine.a, five.a);
             EXPECT_EQ(nine.b, five.b);
         }
