@@ -1,6 +1,6 @@
 // What word problems draw and tell: by operation the level rows of the two counts and the three lines
-// of the story, and the things the children of a story own. The activity draws and writes from this table;
-// the tests read it to know a problem.
+// of the story, and the things the children of a story own. The activity and the set draw and write
+// from this table; the tests read it to know a problem.
 #pragma once
 
 #include "activities/word_problem.h"
