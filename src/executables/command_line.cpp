@@ -161,6 +161,9 @@ const char* usageLine() {
            "[--test-card] [--help|-h] [--version]";
 }
 
+// The help text names the exit statuses in words.
+static_assert(pc::UsageStatus == 64, "the help text gives the usage status as 64");
+
 const char* helpText() {
     return "tallywhirl: a maths tutor for grades 1 and 2.\n"
            "\n"
