@@ -307,6 +307,7 @@ void webRunPageEvent(void (*routine)()) {
 
 int runWeb(const RunOptions& run, const WebOptions& options, int (*program)()) {
     settings() = options;
+    // Only a run that could not start comes back here.
     const int status = startUp(WebHostTable, run, program);
     twEnded(status);
     return status;
