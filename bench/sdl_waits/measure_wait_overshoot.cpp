@@ -132,7 +132,8 @@ int measure() {
 }  // namespace
 
 int main() {
-    pc::HostOptions options;
+    pc::RunOptions run;
+    pc::WindowOptions options;
     options.scale = 1;
-    return pc::runSdl(options, measure);
+    return pc::runSdl(run, options, measure);
 }

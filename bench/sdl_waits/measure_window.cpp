@@ -177,8 +177,9 @@ int main(int argc, char** argv) {
                      "usage: TALLYWHIRL_EXEC_US=... measure_window ADAPTER SCALE|full [PICTURE.png]\n");
         return 64;
     }
-    pc::HostOptions options;
-    options.adapter = argv[1];
+    pc::RunOptions run;
+    pc::WindowOptions options;
+    run.adapter = argv[1];
     if (std::strcmp(argv[2], "full") == 0) {
         options.fullscreen = true;
         options.scale = 1;
@@ -188,5 +189,5 @@ int main(int argc, char** argv) {
     options.mute = true;
     if (argc > 3)
         picturePath = argv[3];
-    return pc::runSdl(options, measure);
+    return pc::runSdl(run, options, measure);
 }

@@ -1,6 +1,7 @@
 #include "activities/shape_patterns.h"
 
 #include "activities/praise_burst.h"
+#include "activities/shape_pattern_rows.h"
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
@@ -14,33 +15,8 @@ namespace {
 
 constexpr int BannerColour = 57;
 constexpr int ShapeColourBase = 57;
-constexpr int LongestPattern = 7;  // six shown and the answer
 constexpr const char* Prompt = "Press space-bar to change, Enter to select.";
 constexpr const char* TryAgain = "Please try again.";
-
-// A pattern of a level: indices into the problem's four shapes F, G, H, J; the first shown entries
-// are on the screen and the entry after them is the answer. The size is maxX / sizeDivisor.
-struct PatternRow {
-    int entries[LongestPattern] = {};
-    int shown = 0;
-    int sizeDivisor = 0;
-};
-
-constexpr int F = 0;
-constexpr int G = 1;
-constexpr int H = 2;
-constexpr int J = 3;
-
-constexpr PatternRow FirstLevelVariants[2] = {
-    {{F, G, F, G, F}, 4, 9},
-    {{F, G, F, G, F, G}, 5, 11},
-};
-constexpr PatternRow HigherLevels[4] = {
-    {{F, G, H, F, G, H}, 5, 11},     // level 2
-    {{F, G, H, F, G, H, F}, 6, 13},  // level 3
-    {{F, G, H, F, G}, 4, 9},         // level 4
-    {{F, G, H, J, F, G, H}, 6, 13},  // level 5
-};
 
 // Slot k of the row: its bottom-left corner.
 int slotX(int k, int s) {
@@ -157,8 +133,8 @@ void runShapePatternProblem(int level) {
     setTextScale(4);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 5, "Which shape comes next?");
 
-    const PatternRow& row =
-        level >= 2 && level <= 5 ? HigherLevels[level - 2] : FirstLevelVariants[pc::rand() % 2];
+    const ShapePatternRow& row =
+        level >= 2 && level <= 5 ? HigherLevelPatternRows[level - 2] : FirstLevelPatternRows[pc::rand() % 2];
     const int m = row.shown;
     const int s = drawing.maxX / row.sizeDivisor;
     const int y = drawing.maxY / 10 * 6;

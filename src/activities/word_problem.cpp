@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "activities/praise_burst.h"
+#include "activities/word_problem_table.h"
 #include "model/program_state.h"
 #include "model/word.h"
 #include "platform/pc.h"
@@ -50,22 +51,52 @@ struct Counts {
 
 // a then b, by the operation's row for the level; levels past the last row use that row, and levels
 // below the first (a damaged record's 0) the first.
-Counts drawCounts(int level, Operation operation) {
-    struct Row {
-        int aRange, aBase, bRange, bBase;
-    };
-    static constexpr Row Addition[4] = {{3, 2, 3, 2}, {5, 2, 5, 2}, {8, 2, 8, 2}, {14, 2, 13, 2}};
-    static constexpr Row Subtraction[4] = {{5, 2, 5, 2}, {8, 2, 8, 2}, {14, 2, 14, 2}, {24, 2, 24, 2}};
-    static constexpr Row Multiplication[3] = {{3, 2, 2, 2}, {4, 1, 4, 2}, {5, 1, 5, 2}};
-    const Row* rows = operation == Operation::Subtraction      ? Subtraction
-                      : operation == Operation::Multiplication ? Multiplication
-                                                               : Addition;
-    const int lastRow = operation == Operation::Multiplication ? 2 : 3;
+Counts drawCounts(int level, const WordProblemKind& kind) {
+    const int lastRow = kind.rowCount - 1;
     const int row = level < 1 ? 0 : level - 1 > lastRow ? lastRow : level - 1;
     Counts counts;
-    counts.a = pc::rand() % rows[row].aRange + rows[row].aBase;
-    counts.b = pc::rand() % rows[row].bRange + rows[row].bBase;
+    counts.a = pc::rand() % kind.rows[row].aRange + kind.rows[row].aBase;
+    counts.b = pc::rand() % kind.rows[row].bRange + kind.rows[row].bBase;
     return counts;
+}
+
+// What a story line's pattern stands for.
+struct StoryParts {
+    const char* firstName;
+    const char* secondName;
+    int a;
+    int b;
+    const char* object;
+};
+
+// The pattern with its names (read up to ProblemNameBytes), counts and object word (up to
+// WordProblemObjectBytes) filled in.
+template <int Bytes>
+void tell(StoryText<Bytes>& line, const char* pattern, const StoryParts& parts) {
+    for (const char* c = pattern; *c != '\0'; ++c) {
+        if (*c != '%' || c[1] == '\0') {
+            line.add(c, 1);
+            continue;
+        }
+        ++c;
+        switch (*c) {
+            case '1':
+                line.add(parts.firstName, ProblemNameBytes);
+                break;
+            case '2':
+                line.add(parts.secondName, ProblemNameBytes);
+                break;
+            case 'a':
+                line.add(parts.a);
+                break;
+            case 'b':
+                line.add(parts.b);
+                break;
+            default:
+                line.add(parts.object, WordProblemObjectBytes);
+                break;
+        }
+    }
 }
 
 struct Screen {
@@ -108,7 +139,8 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
     pc::clearviewport();
     pc::srand(static_cast<unsigned>(pc::time()));
 
-    Counts counts = drawCounts(level, operation);
+    const WordProblemKind& kind = wordProblemKind(operation);
+    Counts counts = drawCounts(level, kind);
     if (operation == Operation::Subtraction && counts.a < counts.b) {
         const int smaller = counts.a;
         counts.a = counts.b;
@@ -120,39 +152,13 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
                        : operation == Operation::Multiplication ? word(a * b)
                                                                 : word(a + b);
 
-    constexpr int NameBytes = ProblemNameBytes;
-    constexpr int ObjectBytes = WordProblemObjectBytes;
+    const StoryParts parts = {firstName, secondName, a, b, object};
     StoryText<Line1Bytes> line1;
     StoryText<Line2Bytes> line2;
     StoryText<Line3Bytes> line3;
-    const char* sign = " + ";
-    switch (operation) {
-        case Operation::Subtraction:
-            line1.add(firstName, NameBytes).add(" had ").add(a).add(" ").add(object, ObjectBytes).add(".");
-            line2.add(firstName, NameBytes)
-                .add(" gave ")
-                .add(b)
-                .add(" ")
-                .add(object, ObjectBytes)
-                .add(" to ");
-            line2.add(secondName, NameBytes);
-            line3.add("How many ").add(object, ObjectBytes).add(" does ").add(firstName, NameBytes);
-            line3.add(" have left?");
-            sign = " - ";
-            break;
-        case Operation::Multiplication:
-            line1.add(firstName, NameBytes).add(" has ").add(a).add(" ").add(object, ObjectBytes).add(".");
-            line2.add(secondName, NameBytes).add(" has ").add(b).add(" times as many.");
-            line3.add("How many ").add(object, ObjectBytes).add(" does ").add(secondName, NameBytes);
-            line3.add(" have?");
-            sign = " x ";
-            break;
-        default:
-            line1.add(firstName, NameBytes).add(" has ").add(a).add(" ").add(object, ObjectBytes).add(".");
-            line2.add(secondName, NameBytes).add(" has ").add(b).add(" ").add(object, ObjectBytes).add(".");
-            line3.add("How many ").add(object, ObjectBytes).add(" do they have together?");
-            break;
-    }
+    tell(line1, kind.story[0], parts);
+    tell(line2, kind.story[1], parts);
+    tell(line3, kind.story[2], parts);
 
     drawHeadingBanner(60);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
@@ -199,7 +205,7 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
         drawAnswerBox(s);
     }
     StoryText<SentenceBytes> sentence;
-    sentence.add(a).add(sign).add(b).add(" = ").add(answer);
+    sentence.add(a).add(kind.sign).add(b).add(" = ").add(answer);
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(6);
     drawBoldText(3 * s.u, 8 * s.v, 0, sentence.text);

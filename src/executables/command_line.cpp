@@ -2,11 +2,10 @@
 // switches.
 #include "executables/command_line.h"
 
-#include <cstring>
+#include <cstdlib>
+#include <string>
 
 #include "platform/machine.h"
-
-using pc::HostOptions;
 
 namespace {
 
@@ -17,35 +16,63 @@ constexpr long long MaxStartTime = 253402300799LL;
 
 enum class Kind { Switch, Text, Number };
 
+using Value = const std::string&;
+
+// An option: its name, its kind, whether it needs --headless, and where its value goes (store). A
+// switch has no value; a text is never empty and passes its check when it has one; a number is in its
+// range. Only an acceptable value is stored.
 struct OptionRule {
     const char* name;
     Kind kind;
     bool headlessOnly;
+    void (*store)(CommandLine& line, Value value);
+    bool (*check)(Value value, std::string& error) = nullptr;
+    long long min = 0;  // a number's range, and what it counts ("--N needs COUNTS from MIN to MAX")
+    long long max = 0;
+    const char* counts = "";
 };
 
-constexpr OptionRule Specs[] = {
-    {"headless", Kind::Switch, false},
-    {"adapter", Kind::Text, false},
-    {"scale", Kind::Number, false},
-    {"fullscreen", Kind::Switch, false},
-    {"mute", Kind::Switch, false},
-    {"keys", Kind::Text, true},
-    {"trace", Kind::Text, false},
-    {"shots", Kind::Text, true},
-    {"audio-out", Kind::Text, true},
-    {"start-time", Kind::Number, true},
-    {"records", Kind::Text, false},
-    {"new-records", Kind::Text, false},
-    {"test-card", Kind::Switch, false},
-    {"help", Kind::Switch, false},
-    {"version", Kind::Switch, false},
-    {"report", Kind::Switch, false},
-    {"out", Kind::Text, false},
-    {"shots-aspect", Kind::Switch, true},
-    {"create-records", Kind::Switch, false},
-};
+bool checkAdapter(Value value, std::string& error) {
+    if (pc::findAdapter(value.c_str()) != nullptr)
+        return true;
+    error = "unknown adapter \"" + value +
+            "\" (vga, ega, ega-mono, cga, hercules, ibm8514, mcga, ega64, att400, pc3270, none)";
+    return false;
+}
 
-bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
+// Every option, one row each; the cross-checks (--headless, --out with --report) follow the loop of
+// parseCommandLine.
+// clang-format off
+const OptionRule Rules[] = {
+    {"headless", Kind::Switch, false, [](CommandLine& l, Value) { l.headless = true; }},
+    {"adapter", Kind::Text, false, [](CommandLine& l, Value v) { l.run.adapter = v; }, checkAdapter},
+    {"scale", Kind::Number, false,
+     [](CommandLine& l, Value v) { l.window.scale = static_cast<int>(std::strtoll(v.c_str(), nullptr, 10)); },
+     nullptr, 1, MaxScale, "a whole number"},
+    {"fullscreen", Kind::Switch, false, [](CommandLine& l, Value) { l.window.fullscreen = true; }},
+    {"mute", Kind::Switch, false, [](CommandLine& l, Value) { l.window.mute = true; }},
+    {"keys", Kind::Text, true, [](CommandLine& l, Value v) { l.headlessRun.keysPath = v; }},
+    {"trace", Kind::Text, false, [](CommandLine& l, Value v) { l.run.tracePath = v; }},
+    {"shots", Kind::Text, true, [](CommandLine& l, Value v) { l.headlessRun.shotsDir = v; }},
+    {"audio-out", Kind::Text, true, [](CommandLine& l, Value v) { l.headlessRun.audioOutPath = v; }},
+    {"start-time", Kind::Number, true,
+     [](CommandLine& l, Value v) { l.headlessRun.startTime = std::strtoll(v.c_str(), nullptr, 10); },
+     nullptr, 0, MaxStartTime, "whole calendar seconds"},
+    {"records", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.recordsPath = v; }},
+    {"new-records", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.newRecordsPath = v; }},
+    {"test-card", Kind::Switch, false, [](CommandLine& l, Value) { l.testCard = true; }},
+    {"help", Kind::Switch, false, [](CommandLine& l, Value) { l.help = true; }},
+    {"version", Kind::Switch, false, [](CommandLine& l, Value) { l.version = true; }},
+    {"report", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.report = true; }},
+    {"out", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.reportDir = v; }},
+    {"shots-aspect", Kind::Switch, true,
+     [](CommandLine& l, Value) { l.headlessRun.shotsFourByThree = true; }},
+    {"create-records", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.createRecords = true; }},
+};
+// clang-format on
+
+// A whole number from min to max in decimal digits.
+bool inRange(Value text, long long min, long long max) {
     if (text.empty() || text.size() > 18)
         return false;
     long long v = 0;
@@ -54,81 +81,28 @@ bool parseInteger(const std::string& text, long long min, long long max, long lo
             return false;
         v = v * 10 + (c - '0');
     }
-    if (v < min || v > max)
-        return false;
-    value = v;
-    return true;
+    return v >= min && v <= max;
 }
 
-// Stores the value of one option; false with a message when it is not acceptable.
-bool apply(const OptionRule& rule, const std::string& value, HostOptions& options, std::string& error) {
+// Checks the value of one option; false with a message when it is not acceptable.
+bool acceptable(const OptionRule& rule, Value value, std::string& error) {
     const std::string name = rule.name;
     if (rule.kind == Kind::Text && value.empty()) {
         error = "--" + name + " needs a non-empty value";
         return false;
     }
-    if (name == "headless")
-        options.headless = true;
-    else if (name == "fullscreen")
-        options.fullscreen = true;
-    else if (name == "mute")
-        options.mute = true;
-    else if (name == "test-card")
-        options.testCard = true;
-    else if (name == "shots-aspect")
-        options.shotsAspect = true;
-    else if (name == "create-records")
-        options.createRecords = true;
-    else if (name == "help")
-        options.help = true;
-    else if (name == "version")
-        options.version = true;
-    else if (name == "report")
-        options.report = true;
-    else if (name == "out")
-        options.reportDir = value;
-    else if (name == "keys")
-        options.keysPath = value;
-    else if (name == "trace")
-        options.tracePath = value;
-    else if (name == "shots")
-        options.shotsDir = value;
-    else if (name == "audio-out")
-        options.audioOutPath = value;
-    else if (name == "records")
-        options.recordsPath = value;
-    else if (name == "new-records")
-        options.newRecordsPath = value;
-    else if (name == "adapter") {
-        if (pc::findAdapter(value.c_str()) == nullptr) {
-            error = "unknown adapter \"" + value +
-                    "\" (vga, ega, ega-mono, cga, hercules, ibm8514, mcga, ega64, att400, pc3270, none)";
-            return false;
-        }
-        options.adapter = value;
-    } else if (name == "scale") {
-        long long v = 0;
-        if (!parseInteger(value, 1, MaxScale, v)) {
-            error = "--scale needs a whole number from 1 to " + std::to_string(MaxScale);
-            return false;
-        }
-        options.scale = static_cast<int>(v);
-    } else if (name == "start-time") {
-        long long v = 0;
-        if (!parseInteger(value, 0, MaxStartTime, v)) {
-            error = "--start-time needs whole calendar seconds from 0 to " + std::to_string(MaxStartTime);
-            return false;
-        }
-        options.startTime = v;
+    if (rule.kind == Kind::Number && !inRange(value, rule.min, rule.max)) {
+        error = "--" + name + " needs " + rule.counts + " from " + std::to_string(rule.min) + " to " +
+                std::to_string(rule.max);
+        return false;
     }
-    return true;
+    return rule.check == nullptr || rule.check(value, error);
 }
 
 }  // namespace
 
-bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
-    bool headlessOnlyGiven = false;
-    std::string headlessOnlyName;
+bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
+    const char* headlessOnlyName = nullptr;  // the last option given that needs --headless
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] != nullptr ? argv[i] : "";
         if (arg == "-h")
@@ -140,9 +114,9 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const OptionRule* rule = nullptr;
-        for (const OptionRule& s : Specs) {
-            if (name == s.name)
-                rule = &s;
+        for (const OptionRule& r : Rules) {
+            if (name == r.name)
+                rule = &r;
         }
         if (rule == nullptr) {
             error = "unknown option --" + name;
@@ -163,18 +137,17 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
             }
             value = argv[++i];
         }
-        if (!apply(*rule, value, options, error))
+        if (!acceptable(*rule, value, error))
             return false;
-        if (rule->headlessOnly) {
-            headlessOnlyGiven = true;
-            headlessOnlyName = name;
-        }
+        rule->store(line, value);
+        if (rule->headlessOnly)
+            headlessOnlyName = rule->name;
     }
-    if (headlessOnlyGiven && !options.headless) {
-        error = "--" + headlessOnlyName + " works only with --headless";
+    if (headlessOnlyName != nullptr && !line.headless) {
+        error = std::string("--") + headlessOnlyName + " works only with --headless";
         return false;
     }
-    if (!options.reportDir.empty() && !options.report) {
+    if (!line.tutor.reportDir.empty() && !line.tutor.report) {
         error = "--out works only with --report";
         return false;
     }
@@ -187,6 +160,9 @@ const char* usageLine() {
            "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report [--out DIR]] "
            "[--test-card] [--help|-h] [--version]";
 }
+
+// The help text names the exit statuses in words.
+static_assert(pc::UsageStatus == 64, "the help text gives the usage status as 64");
 
 const char* helpText() {
     return "tallywhirl: a maths tutor for grades 1 and 2.\n"

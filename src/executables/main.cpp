@@ -18,11 +18,8 @@
 
 namespace {
 
-// The status of a bad command line (the BSD convention for usage errors).
-constexpr int UsageStatus = 64;
-
 // --report: the progress report from the records file, dated with today's local date.
-int writeReport(const pc::HostOptions& options) {
+int writeReport(const TutorOptions& options) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -50,19 +47,19 @@ int runProgramCreatingRecords() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    pc::HostOptions options;
+    CommandLine line;
     std::string error;
-    if (!parseHostOptions(argc, argv, options, error)) {
+    if (!parseCommandLine(argc, argv, line, error)) {
         std::fprintf(stderr, "tallywhirl: %s\n%s\n", error.c_str(), usageLine());
-        return UsageStatus;
+        return pc::UsageStatus;
     }
-    if (options.help) {
+    if (line.help) {
         std::fputs(usageLine(), stdout);
         std::fputs("\n\n", stdout);
         std::fputs(helpText(), stdout);
         return 0;
     }
-    if (options.version) {
+    if (line.version) {
         std::puts("tallywhirl " TALLYWHIRL_VERSION);
         // The stroked font's licence asks that these acknowledgements travel with the font data.
         std::puts(
@@ -72,32 +69,24 @@ int main(int argc, char** argv) {
             "Inc., 900 Technology Park Drive, Billerica, MA 01821. See docs/FONTS.md.");
         return 0;
     }
-    if (!options.newRecordsPath.empty()) {
-        const char* message = writeNewRecordsFile(options.newRecordsPath.c_str());
+    const TutorOptions& tutor = line.tutor;
+    if (!tutor.newRecordsPath.empty()) {
+        const char* message = writeNewRecordsFile(tutor.newRecordsPath.c_str());
         if (message != nullptr) {
             std::fprintf(stderr, "tallywhirl: %s\n", message);
             return 1;
         }
         return 0;
     }
-    if (options.report)
-        return writeReport(options);
-    if (!options.recordsPath.empty())
-        setRecordsPath(options.recordsPath.c_str());
+    if (tutor.report)
+        return writeReport(tutor);
+    if (!tutor.recordsPath.empty())
+        setRecordsPath(tutor.recordsPath.c_str());
 
-    int (*program)() = options.testCard        ? pc::runTestCard
-                       : options.createRecords ? runProgramCreatingRecords
-                                               : runProgram;
-    if (!options.headless)
-        return pc::runSdl(options, program);
-
-    pc::HeadlessConfig config;
-    config.keysPath = options.keysPath;
-    config.tracePath = options.tracePath;
-    config.shotsDir = options.shotsDir;
-    config.shotsFourByThree = options.shotsAspect;
-    config.audioOutPath = options.audioOutPath;
-    config.startTime = options.startTime;
-    config.adapter = options.adapter;
-    return pc::runHeadless(config, program);
+    int (*program)() = line.testCard         ? pc::runTestCard
+                       : tutor.createRecords ? runProgramCreatingRecords
+                                             : runProgram;
+    if (line.headless)
+        return pc::runHeadless(line.run, line.headlessRun, program);
+    return pc::runSdl(line.run, line.window, program);
 }

@@ -38,10 +38,12 @@ void writeReplacement() {
 int main(int argc, char** argv) {
     // The page passes the adapter, whether to trace and the clock's speed, from its address
     // (?adapter=ega&trace=1&speed=10).
-    pc::WebOptions options;
+    pc::RunOptions run;
     if (argc > 1 && argv[1][0] != '\0')
-        options.adapter = argv[1];
-    options.trace = argc > 2 && std::strcmp(argv[2], "trace") == 0;
+        run.adapter = argv[1];
+    if (argc > 2 && std::strcmp(argv[2], "trace") == 0)
+        run.tracePath = pc::WebTracePath;
+    pc::WebOptions options;
     if (argc > 3)
         options.timeScale = std::atoi(argv[3]);
     pc::webPrepareFiles();
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
         if (const char* message = writeNewRecordsFile(recordsPath()))
             std::fprintf(stderr, "tallywhirl: %s\n", message);
     }
-    return pc::runWeb(options, runProgram);
+    return pc::runWeb(run, options, runProgram);
 }
 
 // The reason a file cannot be loaded, or null when it can.

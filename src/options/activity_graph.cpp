@@ -173,11 +173,11 @@ void runActivityGraph() {
         const int key = pc::getch();
         if (key == KeyEsc)
             return;
-        if (key == ScanDown && row < LastRow) {
+        if (key == pc::ScanDown && row < LastRow) {
             invertMarker(row, blanksWidth);
             ++row;
             invertMarker(row, blanksWidth);
-        } else if (key == ScanUp && row > 0) {
+        } else if (key == pc::ScanUp && row > 0) {
             invertMarker(row, blanksWidth);
             --row;
             invertMarker(row, blanksWidth);

@@ -1,40 +1,18 @@
 // The codes a PC keyboard gives, shared by the hosts that turn their own key events into them: the
-// scan codes of the US layout, the extended keys (character 0 and a scan code), and code page 437.
+// scan codes of the US layout, the extended keys (character 0 and a scan code, pc::ExtendedScan in
+// pc.h), and code page 437.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/pc.h"
 
 namespace pc {
 
 struct PcKey {
     uint8_t ascii = 0;  // 0 for an extended key
     uint8_t scan = 0;   // the keyboard's scan code (the second code getch gives for an extended key)
-};
-
-// Scan codes of the keys the BIOS reports as extended (character 0).
-enum ExtendedScan : uint8_t {
-    ScanHome = 71,
-    ScanUp = 72,
-    ScanPgUp = 73,
-    ScanLeft = 75,
-    ScanRight = 77,
-    ScanEnd = 79,
-    ScanDown = 80,
-    ScanPgDn = 81,
-    ScanIns = 82,
-    ScanDel = 83,
-    ScanF1 = 59,       // F1 to F10: 59 to 68
-    ScanShiftF1 = 84,  // 84 to 93
-    ScanCtrlF1 = 94,   // 94 to 103
-    ScanAltF1 = 104,   // 104 to 113 (Alt-F9 is 112)
-    ScanShiftTab = 15,
-    ScanCtrlLeft = 115,
-    ScanCtrlRight = 116,
-    ScanCtrlEnd = 117,
-    ScanCtrlPgDn = 118,
-    ScanCtrlHome = 119,
-    ScanCtrlPgUp = 132,
 };
 
 // The plain keys' codes: character and scan code.

@@ -138,8 +138,8 @@ bool quitSignalled();
 [[noreturn]] void handleQuitRequest();
 
 // What ending the program does before the host lets go: runs the at-exit routines (most recent
-// first, each once) and traces the exit status. exit() calls it; a host calls it when the program
-// returns.
+// first, each once) and traces the exit status. exit() calls it, and runToEnd (platform/start_up.h)
+// when the program returns.
 void finishProgram(int status);
 
 // Marks the frame changed (drawing routines call it once per operation).

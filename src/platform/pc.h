@@ -156,6 +156,32 @@ int getch();
 // Non-zero when a key is waiting; takes nothing.
 int kbhit();
 
+// Scan codes of the keys the BIOS reports as extended: getch gives 0, then one of these.
+enum ExtendedScan : uint8_t {
+    ScanHome = 71,
+    ScanUp = 72,
+    ScanPgUp = 73,
+    ScanLeft = 75,
+    ScanRight = 77,
+    ScanEnd = 79,
+    ScanDown = 80,
+    ScanPgDn = 81,
+    ScanIns = 82,
+    ScanDel = 83,
+    ScanF1 = 59,       // F1 to F10: 59 to 68
+    ScanShiftF1 = 84,  // 84 to 93
+    ScanCtrlF1 = 94,   // 94 to 103
+    ScanAltF1 = 104,   // 104 to 113
+    ScanAltF9 = 112,
+    ScanShiftTab = 15,
+    ScanCtrlLeft = 115,
+    ScanCtrlRight = 116,
+    ScanCtrlEnd = 117,
+    ScanCtrlPgDn = 118,
+    ScanCtrlHome = 119,
+    ScanCtrlPgUp = 132,
+};
+
 // ---- Text screen (80 x 25) and standard output ----------------------------------------------------
 
 void clrscr();

@@ -15,6 +15,7 @@
 #include "activities/times_tables.h"
 #include "activities/which_is_more.h"
 #include "activities/word_problem.h"
+#include "activities/word_problem_table.h"
 #include "model/program_state.h"
 #include "model/scoring.h"
 #include "model/word.h"
@@ -180,11 +181,6 @@ void runMultiplyItem() {
 }
 
 // ---- Word problems -------------------------------------------------------------------------------
-// The things the children of a story own, one drawn for each problem.
-constexpr char WordProblemObjects[10][WordProblemObjectBytes] = {
-    "crayons", "candies", "marbles", "pencils", "stickers", "puppets", "pens", "books", "pastels", "posters",
-};
-
 // One set of the operation scored into slot. For each
 // problem the object, then the second child (names 6 to 11), then the first child (names 0 to 5) are
 // drawn, the names read from the signed-in student's record as it stands, so that a name changed in the
@@ -194,7 +190,7 @@ void runWordProblemSet(int slot, Operation operation) {
     SetOutcome set = newProblemSet();
     const int level = currentRecord().categories[slot].level;
     for (int n = 0; n < state.problemsPerSet; ++n) {
-        const int object = pc::rand() % 10;
+        const int object = pc::rand() % WordProblemObjectCount;
         const int second = pc::rand() % 6;
         const int first = pc::rand() % 6;
         const StudentRecord& record = currentRecord();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,54 @@ TEST(ColumnAddition, TheNumbersComeFromTheStartSecond) {
             EXPECT_TRUE(drawnAt(result, ColumnX, 57).empty());
         }
     }
+}
+
+TEST(ColumnAddition, NumbersWorkedOutFromKnownDraws) {
+    // Four numbers of 1 + a draw % 9, top first, then the third drawn again as a draw % 10. Second 1
+    // draws 16838, 5758, 10113, 17515, 31051: 9, 8, (7), 2, then 1 for the third; three numbers
+    // add to 8 + 1 + 2 = 11, four to 20.
+    struct Case {
+        int addendCount;
+        std::vector<std::string> column;  // top to bottom, at y 57, 114, 171, 228
+        const char* prompt;
+    };
+    const std::vector<Case> cases = {
+        {3, {"", "8", "1", "2"}, "Fill in the boxes..."},
+        {4, {"9", "8", "1", "2"}, "Fill in the boxes..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.addendCount) + " numbers");
+        const SessionResult result = play("", c.addendCount, 1);
+        for (int row = 0; row < 4; ++row) {
+            const std::vector<std::string> shown = drawnAt(result, ColumnX, 57 * (row + 1));
+            if (c.column[row].empty()) {
+                EXPECT_TRUE(shown.empty());
+            } else {
+                EXPECT_TRUE(drawnBold(result, c.column[row], ColumnX, 57 * (row + 1), 6)) << row;
+            }
+        }
+        expectPlacedTexts(texts(result), {{c.prompt, 135, EntryY, Foreground, 4, 1}});
+    }
+}
+
+TEST(ColumnAddition, NumbersStayInTheirRanges) {
+    // Read off the screen: the top, second and bottom numbers 1 to 9, the third 0 to 9.
+    std::set<std::string> thirds;
+    // Starts a minute apart: the generator's first draws from neighbouring seconds stay close.
+    for (long long start = BaseTime; start < BaseTime + 60 * 60; start += 60) {
+        SCOPED_TRACE(start);
+        const SessionResult result = play("", 4, start);
+        for (int row = 0; row < 4; ++row) {
+            const std::vector<std::string> shown = drawnAt(result, ColumnX, 57 * (row + 1));
+            ASSERT_FALSE(shown.empty());
+            const int n = std::stoi(shown.front());
+            EXPECT_GE(n, row == 2 ? 0 : 1) << row;
+            EXPECT_LE(n, 9) << row;
+            if (row == 2)
+                thirds.insert(shown.front());
+        }
+    }
+    EXPECT_EQ(thirds.size(), 10u);  // 0 among them
 }
 
 TEST(ColumnAddition, DigitPaths) {

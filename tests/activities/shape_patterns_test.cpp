@@ -11,14 +11,12 @@
 
 #include "model/program_state.h"
 #include "platform/pc.h"
-#include "support/example_rand.h"
 #include "support/pattern_rows.h"
 #include "support/screen_checks.h"
 
 using testing_support::countPixels;
 using testing_support::countText;
 using testing_support::eventsOf;
-using testing_support::ExampleRand;
 using testing_support::expectPlacedTexts;
 using testing_support::PatternLayout;
 using testing_support::patternLayouts;
@@ -35,42 +33,51 @@ constexpr long long StartTime = 1767225600;
 constexpr int RowY = testing_support::PatternRowY;
 constexpr const char* Prompt = "Press space-bar to change, Enter to select.";
 
-// What a problem seeded with seed draws: four different shapes, then at level 1 the variant.
-struct Draws {
-    int shapes[4] = {};
-    int variant = -1;
-    int praiseColour = 0;  // 57 + the next draw % 6, for the praise of a right choice
+// A row as a problem showed it, read off the screen after two wrong choices: the layout of its level
+// it fits (at level 1 also which of the two), the shapes of its shown slots and its answer, the shape
+// the answer's letter has among the shown ones.
+struct ShownRow {
+    const PatternLayout* layout = nullptr;
+    std::vector<int> shown;
+    int answer = 0;
+    int slotSize = 0;
 };
 
-Draws drawsFor(long long seed, int level) {
-    ExampleRand rand(seed);
-    Draws d;
-    for (int i = 0; i < 4; ++i) {
-        bool again = true;
-        while (again) {
-            d.shapes[i] = 1 + rand() % 5;
-            again = false;
-            for (int j = 0; j < i; ++j) again = again || d.shapes[j] == d.shapes[i];
+ShownRow rowShown(const SessionResult& result, int level) {
+    for (const PatternLayout& l : patternLayouts()) {
+        if (l.level != level)
+            continue;
+        const int m = static_cast<int>(l.letters.size()) - 1;
+        ShownRow row;
+        row.layout = &l;
+        row.slotSize = 639 / l.divisor;
+        bool fits = true;
+        for (int k = 0; k < m && fits; ++k) {
+            const std::set<int> in = shapesInSlot(result, k, row.slotSize);
+            fits = in.size() == 1;
+            if (fits)
+                row.shown.push_back(*in.begin());
         }
+        for (int i = 0; i < m && fits; ++i)
+            for (int j = 0; j < m && fits; ++j)
+                fits = (l.letters[i] == l.letters[j]) == (row.shown[i] == row.shown[j]);
+        if (!fits || !shapesInSlot(result, m + 1, row.slotSize).empty())
+            continue;
+        row.answer = row.shown[l.letters.find(l.letters[static_cast<size_t>(m)])];
+        return row;
     }
-    if (level == 1)
-        d.variant = rand() % 2;
-    d.praiseColour = 57 + rand() % 6;
-    return d;
+    return {};
 }
 
-const PatternLayout& layoutFor(int level, const Draws& d) {
-    for (const PatternLayout& l : patternLayouts())
-        if (l.level == level && (level != 1 || l.variant == d.variant))
-            return l;
-    return patternLayouts().front();
+std::string press(int spaces) {
+    std::string keys;
+    for (int i = 0; i < spaces; ++i) keys += "<Space> ";
+    return keys;
 }
 
-// The shape numbers of the pattern a layout shows, and its answer last.
-std::vector<int> patternOf(const PatternLayout& l, const Draws& d) {
-    std::vector<int> shapes;
-    for (const char* c = l.letters; *c != '\0'; ++c) shapes.push_back(d.shapes[*c - 'F' == 4 ? 3 : *c - 'F']);
-    return shapes;
+// Each Space offers the next shape, after 5 comes 1; the offer starts as the last shape shown.
+int spacesTo(int answer, int last) {
+    return (answer - last + 5) % 5;
 }
 
 // Whether the last runProblem that finished left every student's counts as they were.
@@ -108,20 +115,16 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
             const SessionResult result = runProblem(level, "<Enter> <Enter>", seed, &seen);
             ASSERT_EQ(result.status, 0);
             ASSERT_EQ(seen, seed);
-            const Draws d = drawsFor(seed, level);
-            const PatternLayout& layout = layoutFor(level, d);
+            const ShownRow row = rowShown(result, level);
+            ASSERT_NE(row.layout, nullptr) << "no row of the level on the screen";
             if (level == 1)
-                firstLevelVariants.insert(d.variant);
-            const std::vector<int> pattern = patternOf(layout, d);
-            const int m = static_cast<int>(pattern.size()) - 1;
-            const int s = 639 / layout.divisor;
-            for (int k = 0; k < m; ++k) EXPECT_EQ(shapesInSlot(result, k, s), std::set<int>{pattern[k]}) << k;
-            EXPECT_NE(pattern[m], pattern[m - 1]);  // the offered shape starts wrong
+                firstLevelVariants.insert(row.layout->variant);
+            const int m = static_cast<int>(row.shown.size());
+            EXPECT_NE(row.answer, row.shown.back());  // the offered shape starts wrong
             // After the second wrong choice the answer is drawn solid over the dotted wrong one.
-            EXPECT_EQ(shapesInSlot(result, m, s).count(pattern[m]), 1u);
-            EXPECT_TRUE(shapesInSlot(result, m + 1, s).empty());
+            EXPECT_EQ(shapesInSlot(result, m, row.slotSize).count(row.answer), 1u);
             // Level 5 uses four shapes, levels 2 to 4 three, level 1 two.
-            const std::set<int> used(pattern.begin(), pattern.end());
+            const std::set<int> used(row.shown.begin(), row.shown.end());
             EXPECT_EQ(used.size(), level == 5 ? 4u : level == 1 ? 2u : 3u);
 
             expectPlacedTexts(eventsOf(result, "text"), {
@@ -142,17 +145,11 @@ TEST(ShapePatterns, EveryLevelShowsItsPatternAndEnterAtOnceIsAlwaysWrong) {
 
 TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
     for (long long seed = StartTime; seed < StartTime + 4; ++seed) {
-        const Draws d = drawsFor(seed, 3);
-        const std::vector<int> pattern = patternOf(layoutFor(3, d), d);
-        const int last = pattern[5];
-        const int answer = pattern[6];
-        // Each Space offers the next shape, after 5 comes 1.
-        const int spaces = (answer - last + 5) % 5;
-        const auto press = [](int n) {
-            std::string keys;
-            for (int i = 0; i < n; ++i) keys += "<Space> ";
-            return keys;
-        };
+        const ShownRow row = rowShown(runProblem(3, "<Enter> <Enter>", seed), 3);
+        ASSERT_NE(row.layout, nullptr);
+        const int last = row.shown.back();
+        const int answer = row.answer;
+        const int spaces = spacesTo(answer, last);
         struct Case {
             std::string keys;
             bool right;
@@ -191,7 +188,8 @@ TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
                     EXPECT_EQ(e.number.at("x"), 319);
                     EXPECT_EQ(e.number.at("y"), 351);
                     EXPECT_EQ(e.number.at("mx"), 5 * 9);
-                    EXPECT_EQ(e.number.at("colour"), d.praiseColour);
+                    EXPECT_GE(e.number.at("colour"), 57);  // worked out exactly below
+                    EXPECT_LE(e.number.at("colour"), 62);
                 }
                 EXPECT_EQ(yes, 1);
             }
@@ -203,6 +201,44 @@ TEST(ShapePatterns, SpaceCyclesTheOfferedShapeAndEnterPicksIt) {
                 EXPECT_EQ(erased, 1);
             }
         }
+    }
+}
+
+TEST(ShapePatterns, RowsWorkedOutFromKnownDraws) {
+    // Four different shapes, 1 + a draw % 5, each drawn again while it repeats one before it; then at
+    // level 1 the row by a draw % 2; then, when the second try is right, the colour of "Yes!" as 57 +
+    // a draw % 6. Seed 1 draws 16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419: shapes 4, (4, 4),
+    // 1, 2, 3; 23010 is even, so level 1 shows FGFGF, and "Yes!" is 57 + 7419 % 6 = 60 there, 57 +
+    // 23010 % 6 = 57 at the higher levels. Seed 3 draws 17747, 7107, 10365, 8312, 20622, 15796,
+    // 4173, 15543, 24392: shapes 3, (3), 1, (3, 3), 2, 4; 15543 is odd, so level 1 shows FGFGFG;
+    // "Yes!" is 57 + 24392 % 6 = 59 at level 1, 57 + 15543 % 6 = 60 above.
+    struct Case {
+        long long seed;
+        int level;
+        std::vector<int> shown;
+        int answer;
+        int praiseColour;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, {4, 1, 4, 1}, 4, 60},       {1, 3, {4, 1, 2, 4, 1, 2}, 4, 57}, {3, 1, {3, 1, 3, 1, 3}, 1, 59},
+        {3, 3, {3, 1, 2, 3, 1, 2}, 3, 60}, {3, 5, {3, 1, 2, 4, 3, 1}, 2, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed) + ", level " + std::to_string(c.level));
+        const ShownRow row = rowShown(runProblem(c.level, "<Enter> <Enter>", c.seed), c.level);
+        ASSERT_NE(row.layout, nullptr);
+        EXPECT_EQ(row.shown, c.shown);
+        EXPECT_EQ(row.answer, c.answer);
+        const SessionResult right = runProblem(
+            c.level, "<Enter> " + press(spacesTo(c.answer, c.shown.back())) + "<Enter> <Space>", c.seed);
+        int yes = 0;
+        for (const auto& e : eventsOf(right, "text")) {
+            if (e.text.at("s") == "Yes!" && e.number.at("colour") != 0) {
+                ++yes;
+                EXPECT_EQ(e.number.at("colour"), c.praiseColour);
+            }
+        }
+        EXPECT_EQ(yes, 1);
     }
 }
 

@@ -122,19 +122,27 @@ TEST(StackedProblemOperands, MultiplicationFactorsAndTheOrderCoin) {
 }
 
 TEST(StackedProblemOperands, TotalIsDrawnBeforeThePart) {
-    pc::srand(77);
-    const int a = pc::rand();
-    const int b = pc::rand();
-    const int total = a % 9 + 3;
-    const int part = b % (total - 1) + 1;
-    pc::srand(77);
-    const Operands add = generateOperands(Operation::Addition, 2, false);
-    EXPECT_EQ(add.result, total);
-    EXPECT_EQ(add.first, part);
-    pc::srand(77);
-    const Operands sub = generateOperands(Operation::Subtraction, 2, false);
-    EXPECT_EQ(sub.first, total);
-    EXPECT_EQ(sub.second, part);
+    // Level 2 draws the total as 3 + a draw % 9, then the part as 1 + the next draw % (total - 1).
+    // Seed 77 draws 18597 and 24260: total 3 + 3 = 6, part 1 + 0 = 1. Seed 1 draws 16838 and 5758:
+    // total 3 + 8 = 11, part 1 + 8 = 9.
+    struct Case {
+        unsigned seed;
+        int total;
+        int part;
+    };
+    for (const Case& c : {Case{77, 6, 1}, Case{1, 11, 9}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        pc::srand(c.seed);
+        const Operands add = generateOperands(Operation::Addition, 2, false);
+        EXPECT_EQ(add.result, c.total);
+        EXPECT_EQ(add.first, c.part);
+        EXPECT_EQ(add.second, c.total - c.part);
+        pc::srand(c.seed);
+        const Operands sub = generateOperands(Operation::Subtraction, 2, false);
+        EXPECT_EQ(sub.first, c.total);
+        EXPECT_EQ(sub.second, c.part);
+        EXPECT_EQ(sub.result, c.total - c.part);
+    }
 }
 
 // ---- One problem on the screen ----------------------------------------------------------------------

@@ -254,15 +254,19 @@ TEST(TellTimeSet, HoursWalkTheTableFromARandomStart) {
 }
 
 TEST(TellTimeSet, TheFirstQuarterIsTheDrawAfterTheStart) {
+    // The second draws of seeds 1 to 6 are 5758, 22817, 7107, 24166, 8457 and 25515; the quarter is
+    // 1 + that % 3, so 2, 3, 1, 2, 1, 1.
+    struct Case {
+        unsigned seed;
+        const char* minutes;
+    };
+    const Case cases[] = {{1, "30"}, {2, "45"}, {3, "15"}, {4, "30"}, {5, "15"}, {6, "15"}};
     for (int level : {3, 4}) {
-        for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
-            pc::srand(seed);
-            pc::rand();
-            const int quarter = 1 + pc::rand() % 3;
-            const SetRun run = runSet(level, seed, "n " + MissEveryHour);
+        for (const Case& c : cases) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(c.seed));
+            const SetRun run = runSet(level, c.seed, "n " + MissEveryHour);
             ASSERT_EQ(run.minutes.size(), 4u);
-            EXPECT_EQ(run.minutes[0], std::to_string(15 * quarter));
+            EXPECT_EQ(run.minutes[0], c.minutes);
         }
     }
 }

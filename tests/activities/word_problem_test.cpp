@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -120,6 +121,79 @@ TEST(WordProblem, CountsForEveryOperationAndLevel) {
             if (HasFailure())
                 return;
         }
+    }
+}
+
+TEST(WordProblem, CountsStayInTheRangesOfTheirLevel) {
+    // The smallest and largest a and b of each operation's levels 1 to 4 (subtraction after its swap,
+    // so a is never below b; multiplication's level 4 is its level 3), every bound reached.
+    struct Range {
+        int operation;
+        int level;
+        int aLo, aHi, bLo, bHi;
+    };
+    const std::vector<Range> ranges = {
+        {0, 1, 2, 4, 2, 4}, {0, 2, 2, 6, 2, 6}, {0, 3, 2, 9, 2, 9},   {0, 4, 2, 15, 2, 14},
+        {1, 1, 2, 6, 2, 6}, {1, 2, 2, 9, 2, 9}, {1, 3, 2, 15, 2, 15}, {1, 4, 2, 25, 2, 25},
+        {2, 1, 2, 4, 2, 3}, {2, 2, 1, 4, 2, 5}, {2, 3, 1, 5, 2, 6},   {2, 4, 1, 5, 2, 6},
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE("operation " + std::to_string(r.operation) + ", level " + std::to_string(r.level));
+        int aLo = 1000, aHi = -1, bLo = 1000, bHi = -1;
+        for (long long start = BaseTime; start < BaseTime + 3000; ++start) {
+            const Counts c = countsAt(start, r.level, r.operation);
+            aLo = std::min(aLo, c.a);
+            aHi = std::max(aHi, c.a);
+            bLo = std::min(bLo, c.b);
+            bHi = std::max(bHi, c.b);
+            if (r.operation == 1) {
+                EXPECT_GE(c.a, c.b);
+            }
+        }
+        EXPECT_EQ(aLo, r.aLo);
+        EXPECT_EQ(aHi, r.aHi);
+        EXPECT_EQ(bLo, r.bLo);
+        EXPECT_EQ(bHi, r.bHi);
+    }
+}
+
+TEST(WordProblem, StoriesWorkedOutFromKnownDraws) {
+    // A problem started at second 1 draws 16838 and 5758. Addition level 1 (and 0, which plays as 1):
+    // a = 16838 % 3 + 2 = 4, b = 5758 % 3 + 2 = 3. Subtraction level 4: a = 16838 % 24 + 2 = 16,
+    // b = 5758 % 24 + 2 = 24, swapped so that a is the larger. Multiplication level 2: a = 16838 % 4 +
+    // 1 = 3, b = 5758 % 4 + 2 = 4; level 9 plays as 3: a = 16838 % 5 + 1 = 4, b = 5758 % 5 + 2 = 5.
+    struct Case {
+        int operation;
+        int level;
+        std::vector<std::string> lines;
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, {"Maya has 4 marbles.", "Peter has 3 marbles.", "How many marbles do they have together?"}, 7},
+        {0, 0, {"Maya has 4 marbles.", "Peter has 3 marbles.", "How many marbles do they have together?"}, 7},
+        {1,
+         4,
+         {"Maya had 24 marbles.", "Maya gave 16 marbles to Peter", "How many marbles does Maya have left?"},
+         8},
+        {2,
+         2,
+         {"Maya has 3 marbles.", "Peter has 4 times as many.", "How many marbles does Peter have?"},
+         12},
+        {2,
+         9,
+         {"Maya has 4 marbles.", "Peter has 5 times as many.", "How many marbles does Peter have?"},
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("operation " + std::to_string(c.operation) + ", level " + std::to_string(c.level));
+        Problem p;
+        p.operation = c.operation;
+        p.level = c.level;
+        SessionResult result = play(typed(c.answer), p, 1);
+        ASSERT_EQ(result.status, 0);
+        expectPlacedTexts(eventsOf(result, "text"), storyPlaced(c.lines));
+        EXPECT_TRUE(answeredRight);
+        EXPECT_EQ(countText(result, "Yes!"), 1);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/pc.h"
 #include "platform/trace.h"
 #include "support/files.h"
+#include "support/random_draws.h"
 #include "toolkit/drawing_state.h"
 
 namespace {
@@ -204,15 +205,15 @@ TEST_F(RecordsFile, ImageEndingInCarriageReturnPairsIsReadUpToItsLastByte) {
 
 TEST_F(RecordsFile, GarbageLoadsAndSurvivesASaveAndLoadUnchanged) {
     Bytes garbage(3100);
-    uint32_t seed = 12345;
+    testing_support::Draws draws(12345);
     for (uint8_t& byte : garbage) {
-        seed = seed * 1103515245u + 12345u;
+        draws.rand();
         // Lean on the bytes that matter to the translation.
-        const uint8_t pick = static_cast<uint8_t>(seed >> 16);
+        const uint8_t pick = static_cast<uint8_t>(draws.next >> 16);
         byte = pick % 4 == 0   ? 0x0D
                : pick % 4 == 1 ? 0x0A
                : pick % 4 == 2 ? 0x1A
-                               : static_cast<uint8_t>(seed >> 24);
+                               : static_cast<uint8_t>(draws.next >> 24);
     }
     writeBytes(path, garbage);
     ASSERT_TRUE(loadRecords());

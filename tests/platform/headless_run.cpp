@@ -309,10 +309,10 @@ uint32_t le(const std::string& s, size_t at, int bytes) {
 
 TEST(HeadlessAudio, TheSpeakerBecomesAWavFileOfTheWholeRun) {
     const std::string dir = makeTempDir();
-    pc::HeadlessConfig config;
-    config.audioOutPath = dir + "/run.wav";
-    ASSERT_EQ(pc::runHeadless(config, playTwoTones), 0);
-    const std::string wav = readWhole(config.audioOutPath);
+    pc::HeadlessOptions options;
+    options.audioOutPath = dir + "/run.wav";
+    ASSERT_EQ(pc::runHeadless({}, options, playTwoTones), 0);
+    const std::string wav = readWhole(options.audioOutPath);
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
@@ -338,7 +338,7 @@ TEST(HeadlessAudio, TheSpeakerBecomesAWavFileOfTheWholeRun) {
     EXPECT_GT(peak(10, 90), 3000);
     EXPECT_EQ(peak(120, 190), 0);
     EXPECT_GT(peak(210, 240), 3000);
-    std::remove(config.audioOutPath.c_str());
+    std::remove(options.audioOutPath.c_str());
     ::rmdir(dir.c_str());
 }
 
@@ -371,10 +371,10 @@ TEST(HeadlessStream, KeysFromAPipeAndAnErrorReachedLate) {
     const std::string script = "a b\n<Bogus>\n";
     ASSERT_EQ(::write(fds[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
     ::close(fds[1]);
-    pc::HeadlessConfig config;
-    config.keysPath = "/dev/fd/" + std::to_string(fds[0]);
-    config.traceInMemory = true;
-    const int status = pc::runHeadless(config, readForever);
+    pc::HeadlessOptions options;
+    options.keysPath = "/dev/fd/" + std::to_string(fds[0]);
+    options.traceInMemory = true;
+    const int status = pc::runHeadless({}, options, readForever);
     ::close(fds[0]);
     EXPECT_EQ(status, 64);
     EXPECT_EQ(codesRead, (std::vector<int>{'a', 'b'}));
@@ -447,24 +447,25 @@ TEST(HeadlessSession, RunsAreIndependentAndTheTraceDecodesBytes) {
 
 namespace {
 
-TEST(HeadlessConfigErrors, ARunThatCannotStartProperlyEndsWith64BeforeTheProgram) {
+TEST(HeadlessStartErrors, ARunThatCannotStartProperlyEndsWith64BeforeTheProgram) {
     struct Case {
         const char* what;
-        pc::HeadlessConfig config;
+        pc::RunOptions run;
+        pc::HeadlessOptions options;
     };
     std::vector<Case> cases(4);
     cases[0].what = "unknown adapter";
-    cases[0].config.adapter = "svga";
+    cases[0].run.adapter = "svga";
     cases[1].what = "missing key script";
-    cases[1].config.keysPath = "/nonexistent/keys.txt";
+    cases[1].options.keysPath = "/nonexistent/keys.txt";
     cases[2].what = "missing shots directory";
-    cases[2].config.shotsDir = "/nonexistent/shots";
+    cases[2].options.shotsDir = "/nonexistent/shots";
     cases[3].what = "unwritable trace";
-    cases[3].config.tracePath = "/nonexistent/dir/trace.jsonl";
+    cases[3].run.tracePath = "/nonexistent/dir/trace.jsonl";
     for (const Case& c : cases) {
         static bool started = false;
         started = false;
-        const int status = pc::runHeadless(c.config, [] {
+        const int status = pc::runHeadless(c.run, c.options, [] {
             started = true;
             return 0;
         });

@@ -6,17 +6,9 @@
 
 #include "platform/pc.h"
 #include "platform/runtime_fake_host.h"
+#include "support/random_draws.h"
 
 namespace {
-
-// The generator written out again with 64-bit arithmetic, reduced by hand.
-struct ReferenceGenerator {
-    uint64_t next = 1;
-    int draw() {
-        next = (next * 1103515245ull + 12345ull) % 4294967296ull;
-        return static_cast<int>((next >> 16) & 0x7FFF);
-    }
-};
 
 class RuntimeRandom : public ::testing::Test {
 protected:
@@ -30,14 +22,35 @@ TEST_F(RuntimeRandom, UnseededGeneratorStartsFromOne) {
     EXPECT_EQ(pc::rand(), 17515);
 }
 
-TEST_F(RuntimeRandom, SequencesMatchTheFormulaForEverySeed) {
+TEST_F(RuntimeRandom, FirstDrawsOfSeedsWorkedOut) {
+    // Worked with 64-bit arithmetic: next = (next x 1103515245 + 12345) mod 2^32, and each draw is
+    // next / 65536 mod 32768. Seed 0 gives next = 12345 first, so a first draw of 0; seed 2^32 - 1
+    // wraps at once (-1103515245 + 12345 mod 2^32 = 3191464396, and 3191464396 / 65536 = 48697,
+    // less 32768 = 15929).
+    struct Case {
+        unsigned seed;
+        int draws[3];
+    };
+    const Case cases[] = {
+        {0u, {0, 21468, 9988}},
+        {2u, {908, 22817, 10239}},
+        {42u, {19081, 17033, 15269}},
+        {0xFFFFFFFFu, {15929, 4409, 9862}},
+    };
+    for (const Case& c : cases) {
+        pc::srand(c.seed);
+        for (int want : c.draws) EXPECT_EQ(pc::rand(), want) << "seed " << c.seed;
+    }
+}
+
+TEST_F(RuntimeRandom, SequencesMatchTheTestsReplicaForEverySeed) {
+    // The replica the other tests predict screens with must stay the machine's generator.
     for (unsigned seed : {1u, 0u, 42u, 1767225600u, 0xFFFFFFFFu}) {
         pc::srand(seed);
-        ReferenceGenerator reference;
-        reference.next = seed;
+        testing_support::Draws reference(seed);
         for (int i = 0; i < 2000; ++i) {
             const int value = pc::rand();
-            ASSERT_EQ(value, reference.draw()) << "seed " << seed << " draw " << i;
+            ASSERT_EQ(value, reference.rand()) << "seed " << seed << " draw " << i;
             ASSERT_GE(value, 0);
             ASSERT_LE(value, 32767);
         }

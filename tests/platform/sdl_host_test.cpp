@@ -43,7 +43,8 @@ struct ChildRun {
 };
 
 // Runs the program on the SDL host in a child process and collects what it reported.
-ChildRun runOnSdlHost(int (*program)(), const pc::HostOptions& options = {}) {
+ChildRun runOnSdlHost(int (*program)(), const pc::WindowOptions& options = {},
+                      const pc::RunOptions& common = {}) {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
@@ -57,7 +58,7 @@ ChildRun runOnSdlHost(int (*program)(), const pc::HostOptions& options = {}) {
         setenv("SDL_RENDER_DRIVER", "software", 0);
         if (std::getenv("DISPLAY") == nullptr)
             setenv("SDL_VIDEODRIVER", "dummy", 0);
-        const int status = pc::runSdl(options, program);
+        const int status = pc::runSdl(common, options, program);
         // No at-exit leak check in the child: the display libraries keep their caches to the end.
         _exit(status);
     }
@@ -205,10 +206,11 @@ int atExitMark() {
 }
 
 TEST(SdlHost, ReturningFromTheProgramRunsTheAtExitRoutines) {
-    pc::HostOptions options;
+    pc::WindowOptions options;
     options.mute = true;
-    options.adapter = "cga";
-    const ChildRun run = runOnSdlHost(atExitMark, options);
+    pc::RunOptions cga;
+    cga.adapter = "cga";
+    const ChildRun run = runOnSdlHost(atExitMark, options, cga);
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.report, "at exit\n");
 }
@@ -241,7 +243,7 @@ TEST(SdlHost, AudioDeviceUnlessMutedWithTheSpeakerRecordedEitherWay) {
     EXPECT_LT(latencyMs, 30);  // from an event to its sound leaving the device's buffer
     EXPECT_EQ(logged, 2u);
 
-    pc::HostOptions muted;
+    pc::WindowOptions muted;
     muted.mute = true;
     const ChildRun silent = runOnSdlHost(playAndReportAudio, muted);
     EXPECT_EQ(silent.status, 0) << silent.report;

@@ -118,8 +118,6 @@ void expectMultiplications(const SessionResult& result, const std::vector<Call>&
 // Names unlike the reset ones, so that every name shown can be traced to its place in the record.
 const char* const OwnNames[ProblemNameCount] = {"Ada", "Ben", "Cal", "Dee", "Eve", "Fay",
                                                 "Gus", "Hal", "Ivy", "Jo",  "Kim", "Lou"};
-const char* const Objects[10] = {"crayons", "candies", "marbles", "pencils", "stickers",
-                                 "puppets", "pens",    "books",   "pastels", "posters"};
 
 void giveOwnNames() {
     for (int i = 0; i < ProblemNameCount; ++i) std::strcpy(state.records[0].problemNames[i], OwnNames[i]);
@@ -163,7 +161,7 @@ Expected expectedProblem(Draws& menu, const Story& told, int level, int operatio
     Expected e;
     e.counts = testing_support::drawWordCounts(problem, level, operation);
     e.lines = testing_support::wordStory(operation, e.counts, OwnNames[first], OwnNames[6 + second],
-                                         Objects[object]);
+                                         WordProblemObjects[object]);
     menu = problem;
     return e;
 }
@@ -293,6 +291,20 @@ TEST(WordProblemItems, EachProblemDrawsItsObjectAndNamesAndTheLevelAsStored) {
                 return;
         }
     }
+}
+
+TEST(WordProblemItems, TheFirstProblemOfASetWorkedOut) {
+    // The generator as the menu leaves it (seed 4242) draws 26623, 32318, 19077: object 26623 % 10 = 3,
+    // the fourth word, pencils; the second child 6 + 32318 % 6 = name 8, Ivy; the first 19077 % 6 = name
+    // 3, Dee. The problem reseeds from the start second, which draws 3549 and 11086: at addition's
+    // level 1, 3549 % 3 + 2 = 2 and 11086 % 3 + 2 = 3.
+    const ItemRun run = runItem(WordProblemMenuItems, '1', WordProblemsAddSlot, 1, "", giveOwnNames);
+    const std::vector<Story> stories = storiesTold(run.result);
+    ASSERT_FALSE(stories.empty());
+    EXPECT_EQ(stories[0].startMs, 0);
+    EXPECT_EQ(stories[0].lines[0], "Dee has 2 pencils.");
+    EXPECT_EQ(stories[0].lines[1], "Ivy has 3 pencils.");
+    EXPECT_EQ(stories[0].lines[2], "How many pencils do they have together?");
 }
 
 TEST(WordProblemItems, ASetAnsweredRightIsScoredAndNamesChangedInTheRecordAppearNext) {

@@ -259,94 +259,137 @@ SessionResult runTitleSeeded(int forcedMode, long long startTime, long& seedTime
     return result;
 }
 
-int draw(int n) {
-    return pc::rand() % n;
-}
+// VGA (maxX 639, maxY 479): a digit stands within maxX - maxX / 5 = 512 columns from maxX / 10 = 63
+// and maxY - maxY / 4 = 360 rows from maxY / 5 = 95, a sign within the same from maxY / 10 = 47.
+const char* const SignTexts[10] = {"+", "-", "X", "?", "=", "A", "B", "C", "0", "1"};
 
-struct Block {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int colour = 0;
+struct Glyph {
+    int x, y, size, colour;
+    std::string text;
 };
 
-// Replays the generator in the order the animation draws from it (VGA: maxX 639, maxY 479), checking
-// each random digit and sign against the trace, and returns the last random block.
-Block replayAnimation(const std::vector<TraceEvent>& glyphs, long seedTime, int colourMode) {
-    const char* const signs[10] = {"+", "-", "X", "?", "=", "A", "B", "C", "0", "1"};
-    const int w1 = 639 - 639 / 5;
-    const int v1 = 479 - 479 / 4;
-    pc::srand(static_cast<unsigned>(seedTime));
-    for (int i = 0; i < 5; ++i) {
-        draw(6);  // the colour in force during the beep
-        for (int kind = 0; kind < 2; ++kind) {
-            SCOPED_TRACE(testing::Message() << "pass " << i << (kind == 0 ? " digit" : " sign"));
-            const int size = kind == 0 ? 8 + draw(3) : 7 + draw(4);
-            const int x = draw(w1) + 639 / 10;
-            const int y = draw(v1) + (kind == 0 ? 479 / 5 : 479 / 10);
-            // Monochrome draws the colour too but keeps foregroundColour in force.
-            const int drawn = 57 + draw(6);
-            const int colour = colourMode > 0 ? drawn : 63;
-            const int glyph = draw(10);
-            const size_t at = static_cast<size_t>(i * 2 + kind) * 7;  // seven strokes per heavy glyph
-            if (at >= glyphs.size()) {
-                ADD_FAILURE() << "too few glyphs";
-                return {};
-            }
-            const TraceEvent& e = glyphs[at];
-            EXPECT_EQ(e.number.at("x"), x);
-            EXPECT_EQ(e.number.at("y"), y);
-            EXPECT_EQ(e.number.at("size"), size);
-            EXPECT_EQ(e.number.at("colour"), colour);
-            EXPECT_EQ(e.text.at("s"), kind == 0 ? std::to_string(glyph) : std::string(signs[glyph]));
-        }
-    }
-    const int w2 = 639 - 639 / 3;
-    const int v2 = 479 - 479 / 3;
-    const int unitX = 639 / 10;
-    const int unitY = 479 / 10;
-    Block block;
-    for (int i = 0; i < 4; ++i) {
-        draw(w2), draw(v2), draw(6), draw(unitX), draw(360), draw(30);  // the slice
-        draw(w2), draw(v2), draw(6), draw(unitX);                       // the disc
-        block.left = draw(unitX * 3) + unitX * 3;
-        block.top = draw(unitY * 3) + unitY * 2;
-        block.colour = colourMode == 1 ? (57 + draw(6)) & 15 : 15;
-        block.bottom = block.top + draw(unitX * 3);
-        block.right = block.left + draw(unitX * 3);
-    }
-    return block;
+Glyph glyphOf(const TraceEvent& e) {
+    return {static_cast<int>(e.number.at("x")), static_cast<int>(e.number.at("y")),
+            static_cast<int>(e.number.at("size")), static_cast<int>(e.number.at("colour")), e.text.at("s")};
 }
 
-TEST(TitleScreen, RandomGlyphsAndBlocksComeFromTheGeneratorInTheirOrder) {
-    // The last block shows where it sticks out right of the logo block and above the title panel.
-    const int visibleLeft = 639 / 10 * 3 + 639 / 10 / 3 + 639 / 10 / 10 + 2;
-    const int visibleBottom = 479 / 10 * 3 - 3;
-    struct Case {
-        const char* name;
-        int forcedMode;
-        int colourMode;
-    };
-    for (const Case& c : {Case{"colour", -1, 1}, Case{"two-colour", 2, 2}, Case{"monochrome", 0, 0}}) {
+// The first stroke of each of the ten random glyphs (seven strokes each), digit and sign in turn.
+std::vector<Glyph> firstStrokes(const SessionResult& result) {
+    const std::vector<TraceEvent> glyphs = randomGlyphs(result);
+    std::vector<Glyph> out;
+    for (size_t at = 0; at < glyphs.size(); at += 7) out.push_back(glyphOf(glyphs[at]));
+    return out;
+}
+
+struct ModeCase {
+    const char* name;
+    int forcedMode;
+    int colourMode;
+};
+const ModeCase Modes[] = {{"colour", -1, 1}, {"two-colour", 2, 2}, {"monochrome", 0, 0}};
+
+TEST(TitleScreen, RandomGlyphsStayInTheirRanges) {
+    for (const ModeCase& c : Modes) {
         SCOPED_TRACE(c.name);
-        int blocksSeen = 0;
-        for (long long start = 1767225600; start < 1767225600 + 40 && blocksSeen < 3; ++start) {
+        std::set<int> digitSizes, signSizes;
+        for (long long start = 1767225600; start < 1767225610; ++start) {
             SCOPED_TRACE(start);
             long seedTime = 0;
             const SessionResult result = runTitleSeeded(c.forcedMode, start, seedTime);
-            const Block block = replayAnimation(randomGlyphs(result), seedTime, c.colourMode);
-            const int left = std::max(block.left, visibleLeft);
-            const int bottom = std::min(block.bottom, visibleBottom);
-            if (left > block.right || block.top > bottom)
-                continue;
-            const int area = (block.right - left + 1) * (bottom - block.top + 1);
-            EXPECT_EQ(testing_support::countPixels(result.frame, left, block.top, block.right, bottom,
-                                                   block.colour),
-                      area);
-            ++blocksSeen;
+            EXPECT_EQ(seedTime, start);
+            const std::vector<Glyph> glyphs = firstStrokes(result);
+            ASSERT_EQ(glyphs.size(), 10u);
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                const Glyph& g = glyphs[i];
+                const bool digit = i % 2 == 0;
+                EXPECT_GE(g.x, 63);
+                EXPECT_LE(g.x, 63 + 511);
+                EXPECT_GE(g.y, digit ? 95 : 47);
+                EXPECT_LE(g.y, (digit ? 95 : 47) + 359);
+                EXPECT_GE(g.size, digit ? 8 : 7);
+                EXPECT_LE(g.size, 10);
+                (digit ? digitSizes : signSizes).insert(g.size);
+                // Monochrome draws a colour too but keeps foregroundColour in force.
+                if (c.colourMode > 0) {
+                    EXPECT_GE(g.colour, 57);
+                    EXPECT_LE(g.colour, 62);
+                } else {
+                    EXPECT_EQ(g.colour, 63);
+                }
+                if (digit) {
+                    EXPECT_TRUE(g.text.size() == 1 && g.text[0] >= '0' && g.text[0] <= '9') << g.text;
+                } else {
+                    EXPECT_NE(std::find(std::begin(SignTexts), std::end(SignTexts), g.text),
+                              std::end(SignTexts))
+                        << g.text;
+                }
+            }
         }
-        EXPECT_GT(blocksSeen, 0);
+        EXPECT_EQ(digitSizes, (std::set<int>{8, 9, 10}));
+        EXPECT_EQ(signSizes, (std::set<int>{7, 8, 9, 10}));
+    }
+}
+
+TEST(TitleScreen, GlyphsAndTheLastBlockWorkedOutFromKnownDraws) {
+    // Each of the five passes draws the beep's colour, then for the digit its size 8 + % 3, x % 512 +
+    // 63, y % 360 + 95, colour 57 + % 6 and the digit % 10, and for the sign its size 7 + % 4, x, y %
+    // 360 + 47, colour and the sign % 10. Seed 1767225601 draws 20388, 28145, 27129, 8163, 1984,
+    // 10299, 138, 4655, 18566, 9412, 28865: a 9 of size 10 at (568, 338) in 61, then sign 5, "A", of
+    // size 9 at (110, 253) in 61. Seed 1767225626 draws 15361, 28626, 30273, 24198, 2689, 22719,
+    // 10431, 24282, 22513, 32394, 20441: a 9 of size 8 at (128, 173) in 58, then "-" of size 10 at
+    // (281, 240) in 57. The fourth pass's block, after its slice and disc: left % 189 + 189, top % 141
+    // + 94, in colour mode its colour (57 + % 6) & 15 (else 15, with no draw), bottom top + % 189,
+    // right left + % 189. From 1767225601 in colour: 24024, 3680, 5397, 25421, 6373 give left 210, top
+    // 108, colour 12, bottom 203, right 346; from 1767225626 without colour: 32273, 11427, 17626,
+    // 31507 give 332, 100, bottom 149, right 465.
+    struct Block {
+        int left, top, right, bottom, colour;
+    };
+    struct Case {
+        const char* name;
+        int forcedMode;
+        long long start;
+        Glyph digit, sign;
+        Block block;
+    };
+    const std::vector<Case> cases = {
+        {"colour", -1, 1767225601, {568, 338, 10, 61, "9"}, {110, 253, 9, 61, "A"}, {210, 108, 346, 203, 12}},
+        {"two-colour",
+         2,
+         1767225626,
+         {128, 173, 8, 58, "9"},
+         {281, 240, 10, 57, "-"},
+         {332, 100, 465, 149, 15}},
+        {"monochrome",
+         0,
+         1767225626,
+         {128, 173, 8, 63, "9"},
+         {281, 240, 10, 63, "-"},
+         {332, 100, 465, 149, 15}},
+    };
+    // The block shows where it sticks out right of the logo block and above the title panel.
+    const int visibleLeft = 639 / 10 * 3 + 639 / 10 / 3 + 639 / 10 / 10 + 2;
+    const int visibleBottom = 479 / 10 * 3 - 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long seedTime = 0;
+        const SessionResult result = runTitleSeeded(c.forcedMode, c.start, seedTime);
+        ASSERT_EQ(seedTime, c.start);
+        const std::vector<Glyph> glyphs = firstStrokes(result);
+        ASSERT_EQ(glyphs.size(), 10u);
+        for (const auto& [got, want] : {std::pair{glyphs[0], c.digit}, std::pair{glyphs[1], c.sign}}) {
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.size, want.size);
+            EXPECT_EQ(got.colour, want.colour);
+            EXPECT_EQ(got.text, want.text);
+        }
+        const int left = std::max(c.block.left, visibleLeft);
+        const int bottom = std::min(c.block.bottom, visibleBottom);
+        const int area = (c.block.right - left + 1) * (bottom - c.block.top + 1);
+        EXPECT_EQ(testing_support::countPixels(result.frame, left, c.block.top, c.block.right, bottom,
+                                               c.block.colour),
+                  area);
     }
 }
 

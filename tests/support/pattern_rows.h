@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/shape_pattern_rows.h"
 #include "support/session.h"
 
 namespace testing_support {
@@ -14,15 +15,25 @@ namespace testing_support {
 struct PatternLayout {
     int level;
     int variant;  // level 1 only: the draw rand % 2
-    const char* letters;
+    std::string letters;
     int divisor;  // the slot size is maxX / divisor
 };
 
+// The activity's rows (activities/shape_pattern_rows.h) as letters.
 inline const std::vector<PatternLayout>& patternLayouts() {
-    static const std::vector<PatternLayout> layouts = {
-        {1, 0, "FGFGF", 9},     {1, 1, "FGFGFG", 11}, {2, -1, "FGHFGH", 11},
-        {3, -1, "FGHFGHF", 13}, {4, -1, "FGHFG", 9},  {5, -1, "FGHJFGH", 13},
-    };
+    static const std::vector<PatternLayout> layouts = [] {
+        const auto layout = [](int level, int variant, const ShapePatternRow& row) {
+            PatternLayout l{level, variant, "", row.sizeDivisor};
+            for (int k = 0; k <= row.shown; ++k) l.letters += "FGHJ"[row.entries[k]];
+            return l;
+        };
+        std::vector<PatternLayout> all;
+        for (int variant = 0; variant < 2; ++variant)
+            all.push_back(layout(1, variant, FirstLevelPatternRows[variant]));
+        for (int level = 2; level <= 5; ++level)
+            all.push_back(layout(level, -1, HigherLevelPatternRows[level - 2]));
+        return all;
+    }();
     return layouts;
 }
 
@@ -45,7 +56,7 @@ inline std::set<int> shapesInSlot(const SessionResult& result, int k, int s) {
 inline std::set<int> patternLevelsFitting(const SessionResult& result) {
     std::set<int> levels;
     for (const PatternLayout& layout : patternLayouts()) {
-        const std::string letters = layout.letters;
+        const std::string& letters = layout.letters;
         const int m = static_cast<int>(letters.size()) - 1;
         const int s = 639 / layout.divisor;
         bool fits = true;

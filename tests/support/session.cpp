@@ -179,17 +179,18 @@ TraceEvent parseLine(const std::string& line) {
 
 SessionResult runSession(const std::string& keys, const std::function<int()>& body,
                          const SessionOptions& options) {
-    pc::HeadlessConfig config;
-    config.keys = keys;
-    config.traceInMemory = true;
-    config.shotsDir = options.shotsDir;
-    config.startTime = options.startTime;
-    config.adapter = options.adapter;
+    pc::RunOptions run;
+    run.adapter = options.adapter;
+    pc::HeadlessOptions headless;
+    headless.keys = keys;
+    headless.traceInMemory = true;
+    headless.shotsDir = options.shotsDir;
+    headless.startTime = options.startTime;
 
     const std::function<int()>* outer = currentBody;
     currentBody = &body;
     SessionResult result;
-    result.status = pc::runHeadless(config, runCurrentBody);
+    result.status = pc::runHeadless(run, headless, runCurrentBody);
     currentBody = outer;
 
     const pc::Machine& m = pc::machine();

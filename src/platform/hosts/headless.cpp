@@ -84,7 +84,7 @@ void advanceScript(Asker asker, int64_t limitMs) {
                 if (asker == Asker::Pause)
                     return;
                 std::fprintf(stderr, "tallywhirl: %s\n", token.message.c_str());
-                endRun("script", 64, token.message);
+                endRun("script", UsageStatus, token.message);
             case keyscript::TokenKind::Wait:
                 s.pendingWaitMs += token.waitMs;
                 s.waitPending = true;
@@ -172,96 +172,111 @@ void hostSpeaker(int64_t ms, int hertz) {
     throw RunEnded{status};
 }
 
-const Host HeadlessHost = {hostNowMs,    hostCalendarStart, hostWaitUntil, hostWaitForKey,
-                           hostPollKeys, hostSpeaker,       hostTerminate};
-
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
+// The settings of the run being started (runHeadless).
+HeadlessOptions& settings() {
+    static HeadlessOptions theSettings;
+    return theSettings;
+}
 
-int runHeadless(const HeadlessConfig& config, int (*program)()) {
-    const Adapter* adapter = findAdapter(config.adapter.c_str());
-    if (adapter == nullptr) {
-        std::fprintf(stderr, "tallywhirl: unknown adapter %s\n", config.adapter.c_str());
-        return 64;
-    }
+// Says why the run cannot start and lets go of the key script.
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "tallywhirl: %s\n", message.c_str());
+    keyscript::closeReader(state().script);
+    return UsageStatus;
+}
+
+// The key script, the shots directory and the audio file are checked before anything of the run
+// starts, so that a refused run leaves no trace file behind.
+int hostBegin() {
+    const HeadlessOptions& options = settings();
     HeadlessState& s = state();
     keyscript::closeReader(s.script);
     s = HeadlessState{};
-    s.startTime = config.startTime;
-    s.shotsDir = config.shotsDir;
-    s.shotsFourByThree = config.shotsFourByThree;
+    s.startTime = options.startTime;
+    s.shotsDir = options.shotsDir;
+    s.shotsFourByThree = options.shotsFourByThree;
 
     std::string error;
-    if (!config.keysPath.empty()) {
-        if (!keyscript::openPath(s.script, config.keysPath, error)) {
-            std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
-            return 64;
-        }
+    if (!options.keysPath.empty()) {
+        if (!keyscript::openPath(s.script, options.keysPath, error))
+            return refuse(error);
     } else {
-        keyscript::openText(s.script, config.keys);
+        keyscript::openText(s.script, options.keys);
     }
     error = keyscript::firstError(s.script);
-    if (!error.empty()) {
-        std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
-        keyscript::closeReader(s.script);
-        return 64;
-    }
-    if (!config.shotsDir.empty() && !isDirectory(config.shotsDir)) {
-        std::fprintf(stderr, "tallywhirl: the shots directory %s does not exist\n", config.shotsDir.c_str());
-        keyscript::closeReader(s.script);
-        return 64;
-    }
+    if (!error.empty())
+        return refuse(error);
+    if (!options.shotsDir.empty() && !isDirectory(options.shotsDir))
+        return refuse("the shots directory " + options.shotsDir + " does not exist");
 
     // The WAV file is written as the run goes. A path that cannot be written is refused before the run
     // and before the trace is started, rather than losing the run's sound; an existing file is cut
     // only once the run is sure to start.
-    if (!config.audioOutPath.empty()) {
-        const int fd =
-            ::open(config.audioOutPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-        if (fd < 0) {
-            std::fprintf(stderr, "tallywhirl: cannot write the audio file %s: %s\n",
-                         config.audioOutPath.c_str(), std::strerror(errno));
-            keyscript::closeReader(s.script);
-            return 64;
-        }
+    if (!options.audioOutPath.empty()) {
+        const int fd = ::open(options.audioOutPath.c_str(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        if (fd < 0)
+            return refuse("cannot write the audio file " + options.audioOutPath + ": " +
+                          std::strerror(errno));
         ::close(fd);
     }
+    return 0;
+}
 
-    resetMachine(*adapter, &HeadlessHost);
-    trace::close();
-    if (!config.tracePath.empty() && !trace::openFile(config.tracePath.c_str())) {
-        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", config.tracePath.c_str());
-        keyscript::closeReader(s.script);
-        return 64;
-    }
-    if (config.traceInMemory)
+int hostOpen(const Adapter&) {
+    if (settings().traceInMemory)
         trace::captureInMemory(true);
-    if (!config.audioOutPath.empty() && !wavOpen(s.wav, config.audioOutPath, error)) {
+    std::string error;
+    if (!settings().audioOutPath.empty() && !wavOpen(state().wav, settings().audioOutPath, error)) {
         std::fprintf(stderr, "tallywhirl: cannot write the audio file %s\n", error.c_str());
-        trace::close();
-        keyscript::closeReader(s.script);
-        return 64;
+        return UsageStatus;
     }
     installQuitSignals();
+    return 0;
+}
 
-    int status = 0;
+int hostRun(int (*program)()) {
     try {
-        // Returning from the program ends it as exit() does: the at-exit routines run.
-        pc::exit(program());
+        return runToEnd(program);
     } catch (const RunEnded& ended) {
-        status = ended.status;
+        return ended.status;
     }
+}
 
+void hostEnd() {
+    HeadlessState& s = state();
+    std::string error;
     if (!wavClose(s.wav, s.nowMs, error))
         std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
-    // The lines captured in memory stay readable until the next capture starts.
-    trace::close();
     keyscript::closeReader(s.script);
-    return status;
+}
+
+const Host HeadlessHost = [] {
+    Host h;
+    h.nowMs = hostNowMs;
+    h.calendarStartSeconds = hostCalendarStart;
+    h.waitUntil = hostWaitUntil;
+    h.waitForKey = hostWaitForKey;
+    h.pollKeys = hostPollKeys;
+    h.speaker = hostSpeaker;
+    h.terminate = hostTerminate;
+    h.begin = hostBegin;
+    h.open = hostOpen;
+    h.run = hostRun;
+    h.end = hostEnd;
+    return h;
+}();
+
+}  // namespace
+
+int runHeadless(const RunOptions& run, const HeadlessOptions& options, int (*program)()) {
+    settings() = options;
+    return startUp(HeadlessHost, run, program);
 }
 
 }  // namespace pc

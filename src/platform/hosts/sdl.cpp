@@ -53,6 +53,7 @@ struct SdlHost {
     Shown shown;
     bool redraw = false;  // the window needs the frame again (exposed, resized)
     bool fullscreen = false;
+    bool initialised = false;  // SDL_Init succeeded
     RgbImage image;
     int64_t lastPollMs = -1;
     SdlHostStats stats;
@@ -260,6 +261,7 @@ void shutDown() {
     host.textureWidth = 0;
     host.textureHeight = 0;
     host.shown = Shown{};
+    host.initialised = false;
     SDL_Quit();
 }
 
@@ -269,19 +271,7 @@ void shutDown() {
     std::exit(status);
 }
 
-const Host SdlHostTable = [] {
-    Host h;
-    h.nowMs = nowMs;
-    h.calendarStartSeconds = calendarStartSeconds;
-    h.waitUntil = waitUntil;
-    h.waitForKey = waitForKey;
-    h.pollKeys = pollKeys;
-    h.speaker = speaker;
-    h.terminate = terminate;
-    return h;
-}();
-
-bool openWindow(const HostOptions& options, const Adapter& adapter) {
+bool openWindow(const WindowOptions& options, const Adapter& adapter) {
     SDL_Rect usable = {0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         usable = SDL_Rect{0, 0, 0, 0};
@@ -321,6 +311,75 @@ bool openWindow(const HostOptions& options, const Adapter& adapter) {
         host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
     return host.renderer != nullptr;
 }
+
+// The settings of the run being started (runSdl).
+WindowOptions& settings() {
+    static WindowOptions theSettings;
+    return theSettings;
+}
+
+int hostBegin() {
+    host = SdlHost{};
+    host.start = std::chrono::steady_clock::now();
+    host.calendarStart = static_cast<int64_t>(std::time(nullptr));
+    return 0;
+}
+
+int hostOpen(const Adapter& adapter) {
+    // Our own handlers answer SIGINT and SIGTERM at the next wait; SDL must not take them over.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
+    installQuitSignals();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "tallywhirl: no display: %s; use --headless for scripted runs\n",
+                     SDL_GetError());
+        return 1;
+    }
+    host.initialised = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (sdlVideoDriverRefused(driver, std::getenv("SDL_VIDEODRIVER"))) {
+        std::fprintf(
+            stderr,
+            "tallywhirl: no display: no window system was found (DISPLAY and WAYLAND_DISPLAY are %s), "
+            "and SDL's %s video driver shows nothing; use --headless for scripted runs\n",
+            std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr ? "unset"
+                                                                                           : "not usable",
+            driver);
+        return 1;
+    }
+    if (!openWindow(settings(), adapter)) {
+        std::fprintf(stderr, "tallywhirl: cannot open the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_StartTextInput();
+    host.redraw = true;
+    present();
+    // After the first frame, which should not wait for it. Muted, no device is opened at all: the
+    // speaker's events are still recorded and timed the same.
+    if (!settings().mute)
+        sdlAudioOpen(nowMs);
+    return 0;
+}
+
+void hostEnd() {
+    if (host.initialised)
+        shutDown();
+}
+
+const Host SdlHostTable = [] {
+    Host h;
+    h.nowMs = nowMs;
+    h.calendarStartSeconds = calendarStartSeconds;
+    h.waitUntil = waitUntil;
+    h.waitForKey = waitForKey;
+    h.pollKeys = pollKeys;
+    h.speaker = speaker;
+    h.terminate = terminate;
+    h.begin = hostBegin;
+    h.open = hostOpen;
+    h.end = hostEnd;
+    return h;
+}();
 
 }  // namespace
 
@@ -392,64 +451,9 @@ const SdlHostStats& sdlHostStats() {
     return host.stats;
 }
 
-int runSdl(const HostOptions& options, int (*program)()) {
-    const Adapter* adapter = findAdapter(options.adapter.c_str());
-    if (adapter == nullptr) {
-        std::fprintf(stderr, "tallywhirl: unknown adapter '%s'\n", options.adapter.c_str());
-        return 64;
-    }
-    host = SdlHost{};
-    host.start = std::chrono::steady_clock::now();
-    host.calendarStart = static_cast<int64_t>(std::time(nullptr));
-    resetMachine(*adapter, &SdlHostTable);
-    trace::close();
-    if (!options.tracePath.empty() && !trace::openFile(options.tracePath.c_str())) {
-        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", options.tracePath.c_str());
-        return 64;
-    }
-    // Our own handlers answer SIGINT and SIGTERM at the next wait; SDL must not take them over.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
-    installQuitSignals();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "tallywhirl: no display: %s; use --headless for scripted runs\n",
-                     SDL_GetError());
-        trace::close();
-        return 1;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (sdlVideoDriverRefused(driver, std::getenv("SDL_VIDEODRIVER"))) {
-        std::fprintf(
-            stderr,
-            "tallywhirl: no display: no window system was found (DISPLAY and WAYLAND_DISPLAY are %s), "
-            "and SDL's %s video driver shows nothing; use --headless for scripted runs\n",
-            std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr ? "unset"
-                                                                                           : "not usable",
-            driver);
-        SDL_Quit();
-        trace::close();
-        return 1;
-    }
-    if (!openWindow(options, *adapter)) {
-        std::fprintf(stderr, "tallywhirl: cannot open the window: %s\n", SDL_GetError());
-        shutDown();
-        trace::close();
-        return 1;
-    }
-    SDL_StartTextInput();
-    host.redraw = true;
-    present();
-    // After the first frame, which should not wait for it. Muted, no device is opened at all: the
-    // speaker's events are still recorded and timed the same.
-    if (!options.mute)
-        sdlAudioOpen(nowMs);
-    const int status = program();
-    // Returning from the program ends it as exit() does, except that the caller gets the status back:
-    // the at-exit routines run (each leaves the list first) and the status is traced.
-    finishProgram(status);
-    shutDown();
-    trace::close();
-    return status;
+int runSdl(const RunOptions& run, const WindowOptions& options, int (*program)()) {
+    settings() = options;
+    return startUp(SdlHostTable, run, program);
 }
 
 }  // namespace pc

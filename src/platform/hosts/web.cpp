@@ -188,18 +188,6 @@ void speaker(int64_t ms, int hertz) {
     endRun(status);
 }
 
-const Host WebHostTable = [] {
-    Host h;
-    h.nowMs = nowMs;
-    h.calendarStartSeconds = calendarStartSeconds;
-    h.waitUntil = waitUntil;
-    h.waitForKey = waitForKey;
-    h.pollKeys = pollKeys;
-    h.speaker = speaker;
-    h.terminate = terminate;
-    return h;
-}();
-
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     // Once the run has ended the keys are the page's again ("Start again" takes Enter).
     if (!host.running)
@@ -246,6 +234,50 @@ int flushDirectoryToStorage(const char* directory) {
     return -1;
 }
 
+// The settings of the run being started (runWeb).
+WebOptions& settings() {
+    static WebOptions theSettings;
+    return theSettings;
+}
+
+int hostBegin() {
+    host = WebHost{};
+    host.startMs = emscripten_get_now();
+    const int timeScale = settings().timeScale;
+    host.timeScale = timeScale < 1 ? 1 : timeScale > 100 ? 100 : timeScale;
+    host.calendarStart = static_cast<int64_t>(std::time(nullptr));
+    return 0;
+}
+
+int hostOpen(const Adapter&) {
+    webPrepareFiles();
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+    host.running = true;
+    twStarted();
+    present();
+    return 0;
+}
+
+// The end of a run is the page's to tell: the program's stack stays asleep for good.
+[[noreturn]] int hostRun(int (*program)()) {
+    endRun(runToEnd(program));
+}
+
+const Host WebHostTable = [] {
+    Host h;
+    h.nowMs = nowMs;
+    h.calendarStartSeconds = calendarStartSeconds;
+    h.waitUntil = waitUntil;
+    h.waitForKey = waitForKey;
+    h.pollKeys = pollKeys;
+    h.speaker = speaker;
+    h.terminate = terminate;
+    h.begin = hostBegin;
+    h.open = hostOpen;
+    h.run = hostRun;
+    return h;
+}();
+
 }  // namespace
 
 void webPrepareFiles() {
@@ -273,31 +305,12 @@ void webRunPageEvent(void (*routine)()) {
     --host.pageEventDepth;
 }
 
-int runWeb(const WebOptions& options, int (*program)()) {
-    const Adapter* adapter = findAdapter(options.adapter);
-    if (adapter == nullptr) {
-        std::fprintf(stderr, "tallywhirl: unknown adapter '%s'\n", options.adapter);
-        twEnded(64);
-        return 64;
-    }
-    host = WebHost{};
-    host.startMs = emscripten_get_now();
-    host.timeScale = options.timeScale < 1 ? 1 : options.timeScale > 100 ? 100 : options.timeScale;
-    host.calendarStart = static_cast<int64_t>(std::time(nullptr));
-    resetMachine(*adapter, &WebHostTable);
-    trace::close();
-    if (options.trace && !trace::openFile(WebTracePath)) {
-        std::fprintf(stderr, "tallywhirl: cannot open the trace file %s\n", WebTracePath);
-    }
-    webPrepareFiles();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
-    host.running = true;
-    twStarted();
-    present();
-    const int status = program();
-    // Returning from the program ends it as exit() does.
-    finishProgram(status);
-    endRun(status);
+int runWeb(const RunOptions& run, const WebOptions& options, int (*program)()) {
+    settings() = options;
+    // Only a run that could not start comes back here.
+    const int status = startUp(WebHostTable, run, program);
+    twEnded(status);
+    return status;
 }
 
 }  // namespace pc

@@ -7,6 +7,8 @@
 // files and talks to the page through Module.tallywhirl.
 #pragma once
 
+#include "platform/start_up.h"
+
 namespace pc {
 
 // The directory whose files the browser keeps; the host makes it the working directory.
@@ -25,17 +27,17 @@ bool webStorageAvailable();
 // records directory, which tests read through Module.tallywhirl.readTrace().
 constexpr const char* WebTracePath = "/tmp/tallywhirl-trace.jsonl";
 
+// The browser host's own settings (the adapter and the trace file are the start-up's).
 struct WebOptions {
-    const char* adapter = "vga";  // an --adapter name
-    bool trace = false;
     // The program's clock runs this many times faster than the page's (?speed=N, 1 to 100), so tests
     // and demonstrations pass the tutor's pauses quickly; 1 for everybody else.
     int timeScale = 1;
 };
 
-// Resets the machine for the adapter, runs program in the page and returns its status; 64 for an
-// unknown adapter. The program's waits return to the browser's event loop.
-int runWeb(const WebOptions& options, int (*program)());
+// Runs program in the page (startUp); the program's waits return to the browser's event loop. A run
+// that started never returns: its end is told to the page. A run that could not start (an unknown
+// adapter: UsageStatus) tells the page so and returns the status.
+int runWeb(const RunOptions& run, const WebOptions& options, int (*program)());
 
 // True while a page event (a closing tab, a loaded file) runs program code on the host's stack
 // rather than the program's own: such code must not wait.

@@ -1,4 +1,7 @@
-// The command line: parsing into HostOptions, refusals, and the executable's own answers.
+// The command line: parsing into the settings of the hosts and the tutor, refusals, and the
+// executable's own answers.
+#include "executables/command_line.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,20 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "executables/command_line.h"
-
 namespace {
 
-bool parse(std::vector<std::string> args, pc::HostOptions& options, std::string& error) {
+bool parse(std::vector<std::string> args, CommandLine& line, std::string& error) {
     args.insert(args.begin(), "tallywhirl");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return parseHostOptions(static_cast<int>(args.size()), argv.data(), options, error);
+    return parseCommandLine(static_cast<int>(args.size()), argv.data(), line, error);
 }
 
 TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
-    pc::HostOptions o;
+    CommandLine o;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--trace=t.jsonl", "--shots", "out",
                        "--audio-out=a.wav", "--start-time", "86400", "--adapter=hercules", "--scale", "3",
@@ -32,31 +33,31 @@ TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.keysPath, "k.txt");
-    EXPECT_EQ(o.tracePath, "t.jsonl");
-    EXPECT_EQ(o.shotsDir, "out");
-    EXPECT_EQ(o.audioOutPath, "a.wav");
-    EXPECT_EQ(o.startTime, 86400);
-    EXPECT_EQ(o.adapter, "hercules");
-    EXPECT_EQ(o.scale, 3);
-    EXPECT_TRUE(o.fullscreen);
-    EXPECT_TRUE(o.mute);
-    EXPECT_EQ(o.recordsPath, "r.dat");
+    EXPECT_EQ(o.headlessRun.keysPath, "k.txt");
+    EXPECT_EQ(o.run.tracePath, "t.jsonl");
+    EXPECT_EQ(o.headlessRun.shotsDir, "out");
+    EXPECT_EQ(o.headlessRun.audioOutPath, "a.wav");
+    EXPECT_EQ(o.headlessRun.startTime, 86400);
+    EXPECT_EQ(o.run.adapter, "hercules");
+    EXPECT_EQ(o.window.scale, 3);
+    EXPECT_TRUE(o.window.fullscreen);
+    EXPECT_TRUE(o.window.mute);
+    EXPECT_EQ(o.tutor.recordsPath, "r.dat");
     EXPECT_TRUE(o.testCard);
     EXPECT_FALSE(o.help);
 
-    pc::HostOptions defaults;
+    CommandLine defaults;
     ASSERT_TRUE(parse({}, defaults, error));
     EXPECT_FALSE(defaults.headless);
-    EXPECT_EQ(defaults.adapter, "vga");
-    EXPECT_EQ(defaults.scale, 0);
-    EXPECT_EQ(defaults.startTime, 1767225600);
+    EXPECT_EQ(defaults.run.adapter, "vga");
+    EXPECT_EQ(defaults.window.scale, 0);
+    EXPECT_EQ(defaults.headlessRun.startTime, 1767225600);
 
-    pc::HostOptions stdinKeys;
+    CommandLine stdinKeys;
     ASSERT_TRUE(parse({"--headless", "--keys", "-", "--new-records", "n.dat", "--help", "--version"},
                       stdinKeys, error));
-    EXPECT_EQ(stdinKeys.keysPath, "-");
-    EXPECT_EQ(stdinKeys.newRecordsPath, "n.dat");
+    EXPECT_EQ(stdinKeys.headlessRun.keysPath, "-");
+    EXPECT_EQ(stdinKeys.tutor.newRecordsPath, "n.dat");
     EXPECT_TRUE(stdinKeys.help);
     EXPECT_TRUE(stdinKeys.version);
 }
@@ -64,10 +65,10 @@ TEST(OptionsParse, ValuesEitherSeparateOrAfterAnEqualsSign) {
 TEST(OptionsParse, EveryAdapterNameIsAcceptedAndNoOther) {
     for (const char* name : {"vga", "ega", "ega-mono", "cga", "hercules", "ibm8514", "mcga", "ega64",
                              "att400", "pc3270", "none"}) {
-        pc::HostOptions o;
+        CommandLine o;
         std::string error;
         EXPECT_TRUE(parse({"--adapter", name}, o, error)) << name << ": " << error;
-        EXPECT_EQ(o.adapter, name);
+        EXPECT_EQ(o.run.adapter, name);
     }
 }
 
@@ -103,7 +104,7 @@ TEST(OptionsParse, BadCommandLinesAreRefusedWithAMessage) {
         {{"--headless", "--trace"}, "needs a value"},
     };
     for (const Case& c : cases) {
-        pc::HostOptions o;
+        CommandLine o;
         std::string error;
         EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.fragment), std::string::npos) << c.args[0] << " -> " << error;
@@ -234,13 +235,13 @@ bool exists(const std::string& path) {
 }
 
 TEST(OptionsParse, ShortHelpAndTheNewSwitches) {
-    pc::HostOptions o;
+    CommandLine o;
     std::string error;
     ASSERT_TRUE(parse({"-h"}, o, error)) << error;
     EXPECT_TRUE(o.help);
     ASSERT_TRUE(parse({"--headless", "--shots-aspect", "--create-records"}, o, error)) << error;
-    EXPECT_TRUE(o.shotsAspect);
-    EXPECT_TRUE(o.createRecords);
+    EXPECT_TRUE(o.headlessRun.shotsFourByThree);
+    EXPECT_TRUE(o.tutor.createRecords);
     EXPECT_FALSE(parse({"--create-records=yes"}, o, error));
 }
 
