@@ -407,10 +407,11 @@ TEST(HeadlessStream, TheTraceFileIsCompleteWheneverTheProgramPollsForAKey) {
     // although a blinking prompt polls and never calls getch.
     const std::string dir = makeTempDir();
     pollingTracePath = dir + "/trace.jsonl";
-    pc::HeadlessConfig config;
-    config.keys = "<wait 5000> x";
-    config.tracePath = pollingTracePath;
-    ASSERT_EQ(pc::runHeadless(config, drawThenPoll), 0);
+    pc::RunOptions run;
+    run.tracePath = pollingTracePath;
+    pc::HeadlessOptions options;
+    options.keys = "<wait 5000> x";
+    ASSERT_EQ(pc::runHeadless(run, options, drawThenPoll), 0);
     ASSERT_EQ(traceAtPolls.size(), 3u);
     EXPECT_NE(traceAtPolls[0].find("What number comes next?"), std::string::npos);
     EXPECT_EQ(traceAtPolls[1], traceAtPolls[0]);
