@@ -39,10 +39,9 @@ int entryY(const Column& c) {
 }
 
 // The blinking mark, up to three keys, then at most one character: the value of what was typed.
-// Every try starts from an empty answer, so Enter alone reads as 0 and nothing of an earlier try is
-// erased at a place where it was never drawn.
+// The problem has one answer text, kept between the tries and the digits: the entry shows what it
+// holds and erases it at the first key, and Enter alone reads it again.
 int readOneDigit(int x, int y, char (&answer)[AnswerBytes]) {
-    answer[0] = '\0';
     blinkQuestionMark(x, y);
     readDigits(x, y, 0, AnswerMaxLen, answer);
     requireOneDigit(answer, x, y, 6);
@@ -109,8 +108,7 @@ void drawColumn(const Column& c) {
 }
 
 // The ones digit, one or two tries; false when it was missed twice (the sum has then been counted out).
-bool askOnes(const Column& c) {
-    char answer[AnswerBytes] = {};
+bool askOnes(const Column& c, char (&answer)[AnswerBytes]) {
     const int ones = c.sum % 10;
     const int y = entryY(c);
     if (readOneDigit(c.x, y, answer) == ones) {
@@ -145,8 +143,7 @@ void acceptTens(const Column& c, int tens) {
     pc::setcolor(drawing.foregroundColour);
 }
 
-void askTens(const Column& c) {
-    char answer[AnswerBytes] = {};
+void askTens(const Column& c, char (&answer)[AnswerBytes]) {
     const int maxX = drawing.maxX;
     const int tens = c.sum / 10;
     const int y = entryY(c);
@@ -187,8 +184,9 @@ void runColumnAddition(int addendCount) {
     c.w = drawing.unitY;
     drawColumn(c);
 
-    if (askOnes(c) && c.sum >= 10)
-        askTens(c);
+    char answer[AnswerBytes] = {};
+    if (askOnes(c, answer) && c.sum >= 10)
+        askTens(c, answer);
 
     drawing.unitX = word(drawing.maxX / 10);
     drawing.unitY = word(drawing.maxY / 12);

@@ -96,7 +96,8 @@ void praiseFirstTry(int x, int y, const char* answerText) {
 }
 
 void praiseSecondTry(int x, int y, const char* answerText) {
-    redrawAnswer(x, y, answerText);
+    // The justification is what the second entry left: right after Enter, centred after four keys.
+    drawBoldText(x, y, 0, answerText);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(5);
     switch (state.praiseStep) {

@@ -110,10 +110,10 @@ void drawAnswerBox(const Screen& s) {
     pc::rectangle(16 * s.u, 5 * s.v + s.v / 3, 24 * s.u, 7 * s.v - s.v / 4);
 }
 
-// One try: the blinking mark, up to three keys, one character only when the answer is 0. Every try
-// starts from an empty entry, so Enter alone reads as 0.
+// One try: the blinking mark, up to three keys, one character only when the answer is 0. Both tries
+// use the problem's one answer text: the second shows and erases what the first left, and Enter alone
+// reads it again.
 int readAnswer(const Screen& s, int answer, char (&typed)[AnswerBytes]) {
-    typed[0] = '\0';
     blinkQuestionMark(s.entryX() - drawing.maxX / 100, s.entryY());
     readDigits(s.entryX(), s.entryY(), 0, AnswerMaxLen, typed);
     if (answer == 0)

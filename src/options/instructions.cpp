@@ -167,7 +167,7 @@ const char* const HelpPage =
     "    - the DOS version and other system software,\n"
     "    - the details of the problem,\n"
     "    - the exact part of the program in use, and the keystrokes entered\n"
-    "      just before the difficulty.\n"
+    "    just before the difficulty.\n"
     "\n"
     "\n"
     "\n"

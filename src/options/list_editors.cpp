@@ -98,8 +98,7 @@ void editWordProblemNames() {
     for (int change = 0; change < MaximumChanges; ++change) {
         drawing.unitX = word(maxX / 7 * 4);
         int unitX = drawing.unitX;
-        // Each entry starts empty, so Enter alone never brings back what was typed before it.
-        entry[0] = '\0';
+        // The one buffer shows the last new name here and erases it at the first key.
         blinkQuestionMark(unitX + unitX / 10, unitY * 9);
         readText(unitX + unitX / 10, unitY * 9, 3, ItemNumberMaxLen, entry);
         const int item = entryValue(entry);
@@ -109,6 +108,7 @@ void editWordProblemNames() {
         clearBox(unitX + unitX / 20, unitY * 8, maxX, unitY * 9);
         pc::settextjustify(pc::LeftText, pc::BottomText);
         pc::outtextxy(unitX, unitY * 11, "Enter new item.");
+        // An empty new name keeps the old one (below), so the item number is not taken for a name.
         entry[0] = '\0';
         blinkQuestionMark(unitX + unitX / 5, unitY * 9);
         readText(unitX + unitX / 5, unitY * 9, 3, NewNameMaxLen, entry);

@@ -89,11 +89,6 @@ const char* soundWord() {
     return state.soundOn == 1 ? "ON" : "OFF";
 }
 
-// The screens leave the words' colours behind; the screen that follows draws in foregroundColour.
-void leaveSwitch() {
-    pc::setcolor(drawing.foregroundColour);
-}
-
 }  // namespace
 
 void runOptionsMenu() {
@@ -146,10 +141,9 @@ void runSoundSwitch() {
     }
     drawSwitchHint();
     for (;;) {
-        if (pc::getch() == KeyEsc) {
-            leaveSwitch();
+        // Esc leaves the last word's colour in force (60 after ON, 59 after Color) for the next screen.
+        if (pc::getch() == KeyEsc)
             return;
-        }
         const char* oldWord = soundWord();
         state.soundOn = state.soundOn == 1 ? 0 : 1;
         setTextScale(5);
@@ -172,10 +166,9 @@ void runColourSwitch() {
     }
     drawSwitchHint();
     for (;;) {
-        if (pc::getch() == KeyEsc) {
-            leaveSwitch();
+        // Esc leaves the last word's colour in force (60 after ON, 59 after Color) for the next screen.
+        if (pc::getch() == KeyEsc)
             return;
-        }
         setTextScale(5);
         if (drawing.colourMode == 1) {
             drawing.colourMode = 0;

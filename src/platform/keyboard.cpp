@@ -46,6 +46,10 @@ int kbhit() {
     Machine& m = machine();
     if (m.keys.pendingScan >= 0)
         return 1;
+    // A prompt that blinks polls instead of waiting: the trace is complete there too (only new lines
+    // are written, so a poll with nothing new costs nothing).
+    if (m.keys.count == 0)
+        trace::flush();
     if (m.keys.count == 0 && m.host != nullptr && m.host->pollKeys != nullptr)
         m.host->pollKeys();
     return m.keys.count > 0 ? 1 : 0;

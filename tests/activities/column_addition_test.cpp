@@ -318,6 +318,27 @@ TEST(ColumnAddition, DigitPaths) {
     }
 }
 
+TEST(ColumnAddition, OneAnswerTextIsKeptBetweenTheTriesAndTheDigits) {
+    // The entry shows what the text holds and erases it at the first key; Enter alone reads it again.
+    const long long elevens = startWhere(3, [](const Column& c) { return c.sum == 11 || c.sum == 22; });
+    const Column same = columnAt(elevens, 3);
+    const SessionResult tens = play(digit(same.ones()) + "<Enter>", 3, elevens);
+    ASSERT_EQ(tens.status, 0);
+    EXPECT_EQ(countText(tens, "You got it!"), 1);
+    EXPECT_EQ(countText(tens, "Please try again."), 0);
+    bool erasedAtTens = false;
+    for (const TraceEvent& e : texts(tens))
+        erasedAtTens = erasedAtTens || (e.text.at("s") == std::to_string(same.ones()) &&
+                                        e.number.at("x") == TensFirstX && e.number.at("colour") == 0);
+    EXPECT_TRUE(erasedAtTens);
+    // A wrong ones digit read again by Enter alone is wrong again, even where the sum ends in 0.
+    const long long tensOnly = startWhere(3, [](const Column& c) { return c.sum == 10 || c.sum == 20; });
+    const SessionResult again = play("5 <Enter> <Enter> <Space>", 3, tensOnly);
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(countText(again, "Yes!"), 0);
+    EXPECT_TRUE(hasTone(again, 2000));
+}
+
 TEST(ColumnAddition, YesIsInABrightColourAndErased) {
     const long long start = startWhere(3, [](const Column& c) { return c.sum < 10; });
     const Column column = columnAt(start, 3);

@@ -408,6 +408,38 @@ TEST(StackedProblemTries, TwoWrongTriesWriteTheNumberInAndShowTheCounters) {
     EXPECT_EQ(countPixels(run.result.frame, 0, 0, 639, 479, 11), 150 * (o.first + o.second + o.result));
 }
 
+TEST(StackedProblemTries, TheRightSecondAnswerIsRedrawnInTheJustificationItsEntryLeft) {
+    // Enter leaves the entry right-justified; four keys end it by their length and leave it centred.
+    const Operands o = operandsAt(StartTime, Operation::Addition, 2, false);
+    char four[8];
+    std::snprintf(four, sizeof four, "%04d", o.result);
+    struct Case {
+        std::string second;
+        std::string drawn;
+        int justification;
+    };
+    const Case cases[] = {
+        {answerKeys(o.result), std::to_string(o.result), pc::RightText},
+        {std::string("\"") + four + "\"", four, pc::CenterText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        const ProblemRun run = runProblem(answerKeys(99) + c.second, HiddenNumber::Result, Operation::Addition, 2);
+        ASSERT_EQ(run.result.status, 0);
+        EXPECT_EQ(run.correct, 1);
+        // The bold redraw's strokes one pixel left of the entry point (503, 351 on VGA), which the
+        // echo of the entry never uses.
+        int bold = 0;
+        for (const TraceEvent& e : drawsOf(run.result, c.drawn)) {
+            if (e.number.at("x") != 502)
+                continue;
+            ++bold;
+            EXPECT_EQ(e.number.at("hj"), c.justification);
+        }
+        EXPECT_EQ(bold, 2);
+    }
+}
+
 // The counter rows: ten bars to a row, growing leftwards from 39u', each number on its own rows.
 TEST(StackedProblemCounters, RowsOfTenForEachNumber) {
     struct Case {

@@ -305,6 +305,27 @@ TEST(WordProblem, EqualCountsLeaveNoneAndTakeOneDigitOnly) {
     }
 }
 
+TEST(WordProblem, TheSecondTryStartsFromTheFirstTrysText) {
+    // The wrong first answer is shown again at the second entry and erased at its first key; Enter
+    // alone reads it again, so where the answer is 0 it stays wrong.
+    const long long start = startWhere(1, 1, [](const Counts& c) { return c.answer == 0; });
+    Problem p;
+    p.operation = 1;
+    SessionResult result = play("5 <Enter> <Enter> <Space>", p, start);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_FALSE(answeredRight);
+    EXPECT_EQ(countText(result, "Try again."), 2);  // shown, then erased
+    bool tryAgainShown = false;
+    bool erasedBySecondEntry = false;
+    for (const TraceEvent& e : eventsOf(result, "text")) {
+        tryAgainShown = tryAgainShown || (e.text.at("s") == "Try again." && e.number.at("colour") != 0);
+        erasedBySecondEntry =
+            erasedBySecondEntry || (tryAgainShown && e.text.at("s") == "5" && e.number.at("x") == EntryX &&
+                                    e.number.at("colour") == 0);
+    }
+    EXPECT_TRUE(erasedBySecondEntry);
+}
+
 TEST(WordProblem, TwoOrThreeCharactersAreTakenWhenTheAnswerIsNotZero) {
     Problem p;
     const long long start = startWhere(4, 0, [](const Counts& c) { return c.answer >= 10; });

@@ -110,8 +110,10 @@ TEST(InstructionPages, EveryTopicPageHasTheSameFrameAndFitsTheScreen) {
         EXPECT_LE(trailing, 7);
         for (size_t i = at + 2; i <= end; ++i) {
             EXPECT_LT(lines[i].size(), 80u) << lines[i];
+            // Every body line, a list's continuation lines among them, stands four blanks in.
             if (!lines[i].empty()) {
                 EXPECT_EQ(lines[i].rfind("    ", 0), 0u) << lines[i];
+                EXPECT_NE(lines[i][4], ' ') << lines[i];
             }
         }
     }

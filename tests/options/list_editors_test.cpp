@@ -24,6 +24,9 @@ using testing_support::TraceEvent;
 
 namespace {
 
+// VGA: the item-number entry's anchor, unitX + unitX / 10 with unitX = 639 / 7 x 4 = 364.
+constexpr int ItemEntryX = 400;
+
 const char* const ResetNames[ProblemNameCount] = {"Susan", "Brian", "James", "Jacob",  "Taryn", "Maya",
                                                   "John",  "Nicky", "Sarah", "Kristy", "Jessa", "Peter"};
 
@@ -106,10 +109,23 @@ TEST(WordProblemNames, AnEmptyOrBlankNewNameKeepsTheOldOneAndTheItemNumberIsNeve
     EXPECT_EQ(nameOf(0, 6), "John");
     EXPECT_EQ(nameOf(0, 1), "Brian");
     EXPECT_EQ(nameOf(0, 4), "Zed");
-    // Enter alone after a name ends the editor: the name is not taken for an item number.
-    const SessionResult digits = editNames("4 <Enter> \"9\" <Enter> <Enter> 1 <Enter> \"No\" <Enter>");
+}
+
+TEST(WordProblemNames, TheItemNumberEntryShowsTheLastNameAndErasesItAtTheFirstKey) {
+    // One buffer: the item-number entry starts from the name just typed, drawn away in colour 0 at
+    // the entry's anchor when the first key comes.
+    const SessionResult result = editNames("4 <Enter> \"Zed\" <Enter> <Enter>");
+    EXPECT_EQ(nameOf(0, 3), "Zed");
+    int erasedAtItemAnchor = 0;
+    for (const TraceEvent& e : eventsOf(result, "text"))
+        if (e.text.at("s") == "Zed" && e.number.at("colour") == 0 && e.number.at("x") == ItemEntryX)
+            ++erasedAtItemAnchor;
+    EXPECT_EQ(erasedAtItemAnchor, 1);
+    // Enter alone reads what the buffer holds: a name that reads as a number is taken as the next item.
+    const SessionResult digits = editNames("4 <Enter> \"9\" <Enter> <Enter> \"No\" <Enter> <Enter>");
+    EXPECT_EQ(digits.status, 0);
     EXPECT_EQ(nameOf(0, 3), "9");
-    EXPECT_EQ(nameOf(0, 8), "Sarah");
+    EXPECT_EQ(nameOf(0, 8), "No");
     EXPECT_EQ(nameOf(0, 0), "Susan");
 }
 

@@ -185,6 +185,30 @@ TEST(SoundSwitch, AnyKeySwitchesTwiceIsBackAndEscLeaves) {
               (std::vector<std::pair<std::string, int>>{{"OFF", 63}, {"OFF", 0}, {"ON", 60}}));
 }
 
+TEST(Switches, EscLeavesTheLastWordsColourForTheNextScreen) {
+    // After ON the colour stays 60, after OFF 63, after Color 59; a switch left at once keeps what
+    // its screen last set.
+    struct Case {
+        const char* keys;
+        void (*run)();
+        int colour;
+    };
+    const Case cases[] = {
+        {"x x <Esc>", runSoundSwitch, 60},
+        {"x <Esc>", runSoundSwitch, 63},
+        {"x x <Esc>", runColourSwitch, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        int colourAfter = -1;
+        runOptions(c.keys, [&] {
+            c.run();
+            colourAfter = pc::getcolor();
+        });
+        EXPECT_EQ(colourAfter, c.colour);
+    }
+}
+
 TEST(SoundSwitch, WithSoundOffBeepsAreSilentAndTakeNoTimeWhilePausesAndTunesKeepTheirs) {
     int64_t beepMs = -1;
     int64_t pauseMs = -1;

@@ -385,6 +385,39 @@ TEST(HeadlessStream, KeysFromAPipeAndAnErrorReachedLate) {
     EXPECT_NE(trace[trace.size() - 2].text.at("message").find("line 2"), std::string::npos);
 }
 
+// What the trace file held at each poll of a prompt that blinks (kbhit, no getch).
+std::vector<std::string> traceAtPolls;
+std::string pollingTracePath;
+
+int drawThenPoll() {
+    traceAtPolls.clear();
+    pc::outtextxy(10, 10, "What number comes next?");
+    pc::kbhit();
+    traceAtPolls.push_back(readWhole(pollingTracePath));
+    pc::kbhit();  // nothing new: the file stays as it was
+    traceAtPolls.push_back(readWhole(pollingTracePath));
+    pc::outtextxy(10, 30, "?");
+    pc::kbhit();
+    traceAtPolls.push_back(readWhole(pollingTracePath));
+    return 0;
+}
+
+TEST(HeadlessStream, TheTraceFileIsCompleteWheneverTheProgramPollsForAKey) {
+    // A program that watches the trace while it drives the tutor sees the question it is waiting at,
+    // although a blinking prompt polls and never calls getch.
+    const std::string dir = makeTempDir();
+    pollingTracePath = dir + "/trace.jsonl";
+    pc::RunOptions run;
+    run.tracePath = pollingTracePath;
+    pc::HeadlessOptions options;
+    options.keys = "<wait 5000> x";
+    ASSERT_EQ(pc::runHeadless(run, options, drawThenPoll), 0);
+    ASSERT_EQ(traceAtPolls.size(), 3u);
+    EXPECT_NE(traceAtPolls[0].find("What number comes next?"), std::string::npos);
+    EXPECT_EQ(traceAtPolls[1], traceAtPolls[0]);
+    EXPECT_NE(traceAtPolls[2].find("\"s\":\"?\""), std::string::npos);
+}
+
 TEST(HeadlessSession, RunsAreIndependentAndTheTraceDecodesBytes) {
     const SessionResult first = runSession("x", [] {
         pc::delay(700);
