@@ -473,6 +473,8 @@ test('the site has its icons and manifest, and full screen keeps the way out on 
   }));
   assert.ok(colours['85,255,255'] > 192 * 192 / 3, 'mostly the light cyan block');
   assert.ok(colours['0,0,0'] > 192 * 192 / 10, 'black lettering and margin');
+  assert.equal(await page.evaluate(() => new URL(document.querySelector('link[rel="icon"]').href).pathname),
+    '/icon-192.png', 'the site icon');
   page.off('response', watch);
   assert.deepEqual(missing, [], 'no request for a missing file (the site icon among them)');
 
@@ -586,13 +588,24 @@ test('on a phone a new child signs in, answers a problem and opens the options b
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await page.waitForFunction(() => Module.tallywhirl.waitingForKey, null, { timeout: stepTimeoutMs });
   assert.deepEqual(await keyCodesSince(from), [98], 'one "b" for a held key');
+  // A click with no pointer before it (a screen reader's) presses the key too.
+  await page.getByRole('button', { name: 'C', exact: true }).dispatchEvent('click');
+  await page.waitForFunction(() => Module.tallywhirl.readTrace().includes('"code":99'), null, { timeout: stepTimeoutMs });
+  await tap('Backspace');
   await tap('Backspace');
   from = (await trace()).length;
-  for (const name of ['Shift', 'A', 'N', 'N']) await tap(name);
+  await tap('Shift');
+  assert.equal(await page.getByRole('button', { name: 'Shift', exact: true }).getAttribute('aria-pressed'), 'true');
+  await tap('A');
+  assert.equal(await page.getByRole('button', { name: 'Shift', exact: true }).getAttribute('aria-pressed'), 'false');
+  for (const name of ['N', 'N']) await tap(name);
   await tap('Enter');
   assert.deepEqual(await keyCodesSince(from), [65, 110, 110, 13], 'Shift gives one capital');
   await waitForPrompt('Type your LAST name, and press <Enter>:');
-  for (const name of ['Shift', 'L', 'E', 'E', 'Enter']) await tap(name);
+  // A physical keyboard works beside the keys on the screen.
+  for (const name of ['Shift', 'L', 'E']) await tap(name);
+  await press('e');
+  await tap('Enter');
   await waitForPrompt('will be used in the program. Are you sure? y/n');
   await tap('Y');
   let events = await waitForPrompt('Counting');
