@@ -1,8 +1,8 @@
-// The page around the tutor's screen: its size, the controls beside it, and what it says when the
-// run ends or cannot start. The browser host itself is in tallywhirl.js (see host_pre.js).
+// The page around the tutor's screen: its size beside the keys on the screen (keypad.js), the controls,
+// what it says when the run ends or cannot start, and the service worker that keeps the site for use
+// offline (sw.js). The browser host itself is in tallywhirl.js (see host_pre.js).
 (function () {
   'use strict';
-  const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
@@ -230,7 +230,7 @@
       console.warn(text);
       messages.push(text);
     },
-    preRun: [() => Module.tallywhirl.setMuted(muted), keepOffline],
+    preRun: [() => Module.tallywhirl.setMuted(muted), keepOfflineSoon],
     page: {
       fullscreenTarget: document.documentElement,
       frameSize: layout,
@@ -273,6 +273,15 @@
         });
       });
     }).catch((error) => console.warn('The tutor is not kept for use offline: ' + error));
+  }
+
+  // Not before the first frame: installing fetches the whole site again.
+  function keepOfflineSoon() {
+    if (window.requestIdleCallback) {
+      requestIdleCallback(keepOffline, { timeout: 3000 });
+    } else {
+      setTimeout(keepOffline, 1000);
+    }
   }
 
   function start() {
