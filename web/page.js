@@ -1,8 +1,8 @@
-// The page around the tutor's screen: its size, the controls beside it, and what it says when the
-// run ends or cannot start. The browser host itself is in tallywhirl.js (see host_pre.js).
+// The page around the tutor's screen: its size beside the keys on the screen (keypad.js), the controls,
+// what it says when the run ends or cannot start, and the service worker that keeps the site for use
+// offline (sw.js). The browser host itself is in tallywhirl.js (see host_pre.js).
 (function () {
   'use strict';
-  const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
@@ -19,6 +19,7 @@
   const trace = parameters.get('trace') === '1';
   const speed = parameters.get('speed') || '1';
   const messages = [];  // what the program wrote to standard error
+  const printed = [];   // and to its console (why it could not start, the goodbye banner)
 
   function say(text) {
     status.textContent = text;
@@ -34,20 +35,71 @@
   }
   restart.addEventListener('click', () => location.reload());
 
-  // Every screen mode is shown whole on a 4:3 area, as large as the stage allows.
+  // Every screen mode is shown whole on a 4:3 area, as large as the space left by the keys on the
+  // screen allows. The space is watched, not only the window: the controls under it grow when a
+  // message wraps, and the keys come and go.
+  const play = document.getElementById('play');
+  const keypad = document.getElementById('keypad');
   function layout() {
-    const box = stage.getBoundingClientRect();
+    const box = play.getBoundingClientRect();
     let width = box.width;
-    let height = (width * 3) / 4;
-    if (height > box.height) {
-      height = box.height;
-      width = (height * 4) / 3;
+    let height = box.height;
+    const plan = keypad.hidden ? null : TallywhirlKeypad.arrange(width, height);
+    play.classList.toggle('beside', Boolean(plan) && plan.placement === 'beside');
+    if (plan) {
+      TallywhirlKeypad.apply(keypad, plan);
+      width = plan.screen.width;
+      height = plan.screen.height;
+    } else {
+      height = (width * 3) / 4;
+      if (height > box.height) {
+        height = box.height;
+        width = (height * 4) / 3;
+      }
     }
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(height) + 'px';
   }
-  window.addEventListener('resize', layout);
-  layout();
+  if (window.ResizeObserver) {
+    new ResizeObserver(layout).observe(play);
+  } else {
+    window.addEventListener('resize', layout);
+  }
+
+  // ---- The keys on the screen: shown at first on a touch screen, then as the "Keys" button last left them.
+  const keysButton = document.getElementById('keys');
+  function readKeysShown() {
+    try {
+      const stored = localStorage.getItem('tallywhirl.keys');
+      if (stored === '1' || stored === '0') return stored === '1';
+    } catch (e) {
+      // No storage: the device decides.
+    }
+    return window.matchMedia('(pointer: coarse)').matches;
+  }
+  function showKeys(shown) {
+    keypad.hidden = !shown;
+    keysButton.setAttribute('aria-pressed', String(shown));
+    layout();
+  }
+  TallywhirlKeypad.create(keypad, (init) => {
+    if (Module.tallywhirl && Module.tallywhirl.running) {
+      // The host takes the page's key-down events; the pad's go the same way.
+      window.dispatchEvent(new KeyboardEvent('keydown', init));
+    } else if (init.key === 'Enter' && !notice.hidden && !restart.hidden) {
+      restart.click();
+    }
+  });
+  keysButton.addEventListener('click', () => {
+    const shown = keypad.hidden;
+    try {
+      localStorage.setItem('tallywhirl.keys', shown ? '1' : '0');
+    } catch (e) {
+      // The choice then lasts only as long as the page.
+    }
+    showKeys(shown);
+  });
+  showKeys(readKeysShown());
 
   // The buttons give the keyboard back to the tutor once clicked.
   for (const button of document.querySelectorAll('#controls button')) {
@@ -78,11 +130,27 @@
     showSound();
   });
 
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  // Full screen takes the whole page, so the controls (and this button, to leave) stay on it.
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('click', () => {
     if (Module.tallywhirl) Module.tallywhirl.toggleFullscreen();
   });
+  document.addEventListener('fullscreenchange', () => {
+    const full = Boolean(document.fullscreenElement);
+    fullscreenButton.textContent = full ? 'Leave full screen' : 'Full screen';
+    fullscreenButton.title = full ? 'Back to the window (Alt+Enter or Esc)' : 'Fill the screen (Alt+Enter)';
+  });
+
+  // A second tab shows the page without the tutor (see the end); its records buttons say where it is.
+  let tutorElsewhere = false;
+  const elsewhereText = 'The tutor runs in another tab or window of this browser: ';
 
   document.getElementById('download').addEventListener('click', () => {
+    if (tutorElsewhere) {
+      say(elsewhereText + 'download the records there.');
+      return;
+    }
     const bytes = Module.tallywhirl && Module.tallywhirl.readRecords();
     if (!bytes) {
       say('There are no records to download yet.');
@@ -98,7 +166,17 @@
     say('The records as last saved were downloaded as TW12RECS.DAT.');
   });
 
-  document.getElementById('load').addEventListener('click', () => loadInput.click());
+  document.getElementById('load').addEventListener('click', () => {
+    if (tutorElsewhere) {
+      say(elsewhereText + 'load records there.');
+      return;
+    }
+    if (!Module.tallywhirl) {
+      say('The tutor has not started yet.');
+      return;
+    }
+    loadInput.click();
+  });
   loadInput.addEventListener('change', async () => {
     const file = loadInput.files && loadInput.files[0];
     loadInput.value = '';
@@ -143,14 +221,18 @@
   window.Module = {
     canvas: canvas,
     arguments: [adapter, trace ? 'trace' : '', speed],
-    print: (text) => console.log(text),
+    print: (text) => {
+      console.log(text);
+      printed.push(text);
+      if (printed.length > 40) printed.shift();
+    },
     printErr: (text) => {
       console.warn(text);
       messages.push(text);
     },
-    preRun: [() => Module.tallywhirl.setMuted(muted)],
+    preRun: [() => Module.tallywhirl.setMuted(muted), keepOfflineSoon],
     page: {
-      fullscreenTarget: stage,
+      fullscreenTarget: document.documentElement,
       frameSize: layout,
       storage: (ok, reason) => {
         if (ok) {
@@ -160,7 +242,9 @@
         }
       },
       ended: (code) => {
-        let details = messages.join('\n');
+        // A run that failed says why on its console ("Graphics hardware not detected"); the page shows it.
+        const consoleLines = code === 0 ? [] : printed.map((line) => line.trim()).filter((line) => line);
+        let details = consoleLines.concat(messages).join('\n');
         if (!Module.tallywhirl.storageAvailable) {
           details = 'This browser refused to keep the records (' + Module.tallywhirl.storageReason +
             '). Allow this site to store data, then start again.' + (details ? '\n' + details : '');
@@ -170,6 +254,35 @@
       },
     },
   };
+
+  // ---- Offline: the service worker (sw.js) keeps this build's files for a start without a network.
+  // A new build's worker takes over only once this page has loaded all of its own files, so no page
+  // ever runs with files of two builds; the new build is what the next start gets.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      const takeOver = () => {
+        if (registration.waiting) registration.waiting.postMessage('take-over');
+      };
+      takeOver();
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') takeOver();
+        });
+      });
+    }).catch((error) => console.warn('The tutor is not kept for use offline: ' + error));
+  }
+
+  // Not before the first frame: installing fetches the whole site again.
+  function keepOfflineSoon() {
+    if (window.requestIdleCallback) {
+      requestIdleCallback(keepOffline, { timeout: 3000 });
+    } else {
+      setTimeout(keepOffline, 1000);
+    }
+  }
 
   function start() {
     const script = document.createElement('script');
@@ -182,6 +295,8 @@
   if (navigator.locks && navigator.locks.request) {
     navigator.locks.request('tallywhirl-records', { ifAvailable: true }, (lock) => {
       if (!lock) {
+        tutorElsewhere = true;
+        keepOffline();
         showNotice('The tutor is already open in another tab or window of this browser. ' +
           'Close it there, then start again here.', '', true);
         say('');

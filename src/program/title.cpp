@@ -191,6 +191,12 @@ void drawLogo(int colour) {
         pc::setcolor(drawing.foregroundColour);
 }
 
+void drawFinishedLogo() {
+    drawLogo(0);  // sets the units the block and its finish are measured in
+    drawLogoBlock();
+    drawLogoFinish();
+}
+
 void showTitleScreen() {
     pc::clearviewport();
     // This draw comes before the generator is seeded, so the logo's first colour is the same every run.

@@ -6,3 +6,6 @@
 void showTitleScreen();
 // The logo block in the colour given. Leaves the colour foregroundColour.
 void drawLogo(int colour);
+// The finished logo as the title screen leaves it: black lettering, rule and tagline on a block in
+// foregroundColour (the browser build draws its icons from it).
+void drawFinishedLogo();

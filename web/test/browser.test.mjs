@@ -13,6 +13,7 @@ import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const site = process.env.TALLYWHIRL_SITE;
 const artefacts = process.env.TALLYWHIRL_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tw-web-'));
@@ -22,7 +23,12 @@ const chromiumPath = process.env.TALLYWHIRL_CHROMIUM || '/usr/bin/chromium';
 const { chromium } = createRequire(path.join(process.cwd(), 'package.json'))('playwright-core');
 
 const stepTimeoutMs = 20000;
-const contentTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const contentTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+let siteRoot = site;  // what the server serves: the built site, or a later build of it
 
 let server;
 let origin;
@@ -35,8 +41,8 @@ function serveSite() {
   return new Promise((resolve) => {
     server = http.createServer((request, response) => {
       const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-      const file = path.join(site, path.normalize(name));
-      if (!file.startsWith(site) || !fs.existsSync(file)) {
+      const file = path.join(siteRoot, path.normalize(name));
+      if (!file.startsWith(siteRoot) || !fs.existsSync(file)) {
         response.writeHead(404);
         response.end();
         return;
@@ -333,6 +339,15 @@ test('a second tab does not start a second tutor over the same records', async (
   await second.locator('#notice').waitFor({ state: 'visible', timeout: stepTimeoutMs });
   assert.match(await second.locator('#notice-text').textContent(), /already open in another tab/);
   assert.equal(await second.evaluate(() => Boolean(window.Module && Module.tallywhirl)), false);
+  // Its records buttons say where the tutor is; no file chooser opens.
+  let chooserOpened = false;
+  second.on('filechooser', () => { chooserOpened = true; });
+  for (const [button, doing] of [['#download', /download the records there/], ['#load', /load records there/]]) {
+    await second.locator(button).click();
+    assert.match(await second.locator('#status').textContent(), /runs in another tab/);
+    assert.match(await second.locator('#status').textContent(), doing);
+  }
+  assert.equal(chooserOpened, false);
   await second.close();
 });
 
@@ -404,4 +419,322 @@ test('a save the browser refuses is reported as a failed save, and the stored re
   assert.match(await page.locator('#notice-text').textContent(), /could not be saved/);
   await openTutor();  // IndexedDB still holds what it held
   assert.deepEqual(await page.evaluate(() => Array.from(Module.tallywhirl.readRecords())), before);
+});
+
+test('a tutor that cannot start says why on the page', async () => {
+  const reasons = { mcga: /unsupported graphics adapter/, none: /Graphics hardware not detected/ };
+  for (const [adapter, reason] of Object.entries(reasons)) {
+    await page.goto(origin + '/?adapter=' + adapter);
+    await page.locator('#notice').waitFor({ state: 'visible', timeout: stepTimeoutMs });
+    assert.match(await page.locator('#notice-text').textContent(), /could not start/);
+    assert.match(await page.locator('#notice-details').textContent(), reason, adapter);
+    assert.equal(await page.locator('#notice-details').isVisible(), true);
+  }
+});
+
+test('the site has its icons and manifest, and full screen keeps the way out on the page', async () => {
+  const missing = [];
+  const watch = (response) => { if (response.status() >= 400) missing.push(response.url()); };
+  page.on('response', watch);
+  await openTutor();
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  const manifest = await page.evaluate(async () => {
+    const response = await fetch(document.querySelector('link[rel="manifest"]').href);
+    return response.json();
+  });
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.name, 'Tallywhirl 1+2');
+  assert.ok(manifest.short_name && manifest.theme_color);
+  const sizes = await page.evaluate((icons) => Promise.all(icons.map((icon) => new Promise((resolve) => {
+    const image = new Image();
+    image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight} ${icon.sizes}`);
+    image.onerror = () => resolve('not loaded: ' + icon.src);
+    image.src = icon.src;
+  }))), manifest.icons);
+  assert.deepEqual(sizes, ['192x192 192x192', '512x512 512x512']);
+  // The icons are the tutor's logo: its light cyan block with black lettering, on black.
+  const colours = await page.evaluate(() => new Promise((resolve) => {
+    const image = new Image();
+    image.onload = () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      const counts = {};
+      for (let i = 0; i < data.length; i += 4) {
+        const key = [data[i], data[i + 1], data[i + 2]].join(',');
+        counts[key] = (counts[key] || 0) + 1;
+      }
+      resolve(counts);
+    };
+    image.src = 'icon-192.png';
+  }));
+  assert.ok(colours['85,255,255'] > 192 * 192 / 3, 'mostly the light cyan block');
+  assert.ok(colours['0,0,0'] > 192 * 192 / 10, 'black lettering and margin');
+  assert.equal(await page.evaluate(() => new URL(document.querySelector('link[rel="icon"]').href).pathname),
+    '/icon-192.png', 'the site icon');
+  page.off('response', watch);
+  assert.deepEqual(missing, [], 'no request for a missing file (the site icon among them)');
+
+  const button = page.locator('#fullscreen');
+  await button.click();
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null,
+    { timeout: stepTimeoutMs });
+  assert.equal(await button.isVisible(), true, 'the controls stay on the screen');
+  assert.equal(await button.textContent(), 'Leave full screen');
+  await button.click();
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: stepTimeoutMs });
+  assert.equal(await button.textContent(), 'Full screen');
+});
+
+test('the screen is refitted when the controls under it grow', async () => {
+  await openTutor();
+  const fits = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const controls = document.getElementById('controls').getBoundingClientRect();
+    return { canvasBottom: canvas.bottom, canvasTop: canvas.top, controlsTop: controls.top,
+      controlsHeight: controls.height };
+  });
+  const before = await fits();
+  await page.evaluate(() => {
+    document.getElementById('status').textContent = 'A message long enough to wrap over several lines. '.repeat(8);
+  });
+  await page.waitForFunction((height) => document.getElementById('controls').getBoundingClientRect().height > height + 20,
+    before.controlsHeight, { timeout: stepTimeoutMs });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const after = await fits();
+  assert.ok(after.canvasTop >= 0, `the top of the screen is on the page (${after.canvasTop})`);
+  assert.ok(after.canvasBottom <= after.controlsTop + 0.5,
+    `the screen ends above the grown controls (${after.canvasBottom} > ${after.controlsTop})`);
+});
+
+// ---- On a phone: the keys on the screen, and the tutor offline.
+
+const phoneSizes = [[390, 844], [844, 390], [1024, 768], [768, 1024]];
+
+// Taps a key of the pad once the program waits for one, then waits until it asks for the next
+// (Shift sends nothing: it only makes the next letter a capital; a screen that blinks while it
+// waits is not waiting for a key, so its key is only tapped).
+async function tap(name, waitForNext = name !== 'Shift') {
+  const before = (await trace()).length;
+  await page.getByRole('button', { name, exact: true }).tap();
+  if (!waitForNext) return;
+  await page.waitForFunction((count) => {
+    const lines = Module.tallywhirl.readTrace().split('\n').length - 1;
+    return lines > count && Module.tallywhirl.waitingForKey;
+  }, before, { timeout: stepTimeoutMs });
+}
+
+async function keyCodesSince(from) {
+  return (await trace()).slice(from).filter((e) => e.ev === 'key').map((e) => e.code);
+}
+
+// Nothing scrolled, nothing zoomed, and everything inside the window.
+async function assertFitsWithoutScrolling(label) {
+  const view = await page.evaluate(() => {
+    const rect = (element) => element.getBoundingClientRect().toJSON();
+    return {
+      width: innerWidth, height: innerHeight, scrollX: scrollX, scrollY: scrollY,
+      scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
+      scale: visualViewport.scale,
+      canvas: rect(document.getElementById('screen')),
+      shown: [document.getElementById('screen').clientWidth, document.getElementById('screen').clientHeight],
+      controls: rect(document.getElementById('controls')),
+      keys: Array.from(document.querySelectorAll('#keypad .key'), rect),
+    };
+  });
+  assert.equal(view.scrollX + view.scrollY, 0, `${label}: not scrolled`);
+  assert.ok(view.scrollWidth <= view.width && view.scrollHeight <= view.height, `${label}: nothing to scroll`);
+  assert.equal(view.scale, 1, `${label}: not zoomed`);
+  assert.ok(Math.abs(view.shown[0] * 3 - view.shown[1] * 4) <= 4, `${label}: the screen at 4:3 (${view.shown})`);
+  const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= view.width + 0.5 && r.bottom <= view.height + 0.5;
+  const apart = (a, b) => a.right <= b.left + 0.5 || b.right <= a.left + 0.5 || a.bottom <= b.top + 0.5 ||
+    b.bottom <= a.top + 0.5;
+  assert.ok(inside(view.canvas) && inside(view.controls), `${label}: the screen and the controls are whole`);
+  assert.equal(view.keys.length, 10 + 26 + 10);
+  for (const key of view.keys) {
+    assert.ok(inside(key), `${label}: a key inside the window`);
+    assert.ok(key.width >= 44 && key.height >= 44, `${label}: a key of ${key.width} x ${key.height}`);
+    assert.ok(apart(key, view.canvas) && apart(key, view.controls), `${label}: a key beside the screen`);
+  }
+  return view;
+}
+
+test('on a phone a new child signs in, answers a problem and opens the options by tapping alone', async () => {
+  context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+    deviceScaleFactor: 2 });
+  page = await context.newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  await openTutor();
+  assert.equal(await page.locator('#keypad').isVisible(), true, 'a touch screen gets the keys at first');
+  assert.equal(await page.locator('#keys').getAttribute('aria-pressed'), 'true');
+  for (const name of ['0', '7', 'A', 'Z', 'Space', 'Enter', 'Backspace', 'Esc', 'Up', 'Down', 'Left', 'Right',
+    'Options', 'Shift']) {
+    assert.equal(await page.getByRole('button', { name, exact: true }).count(), 1, `a "${name}" key`);
+  }
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  await tap('Space');
+  assert.equal(await page.evaluate(() => Module.tallywhirl.audioState()), 'running', 'a tap starts the sound');
+  await waitForPrompt('Type your FIRST name, and press <Enter>:');
+  let from = (await trace()).length;
+  // A finger held on a key types it once.
+  const session = await context.newCDPSession(page);
+  const box = await page.getByRole('button', { name: 'B', exact: true }).boundingBox();
+  const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.waitForTimeout(1200);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.waitForFunction(() => Module.tallywhirl.waitingForKey, null, { timeout: stepTimeoutMs });
+  assert.deepEqual(await keyCodesSince(from), [98], 'one "b" for a held key');
+  // A click with no pointer before it (a screen reader's) presses the key too.
+  await page.getByRole('button', { name: 'C', exact: true }).dispatchEvent('click');
+  await page.waitForFunction(() => Module.tallywhirl.readTrace().includes('"code":99'), null, { timeout: stepTimeoutMs });
+  await tap('Backspace');
+  await tap('Backspace');
+  from = (await trace()).length;
+  await tap('Shift');
+  assert.equal(await page.getByRole('button', { name: 'Shift', exact: true }).getAttribute('aria-pressed'), 'true');
+  await tap('A');
+  assert.equal(await page.getByRole('button', { name: 'Shift', exact: true }).getAttribute('aria-pressed'), 'false');
+  for (const name of ['N', 'N']) await tap(name);
+  await tap('Enter');
+  assert.deepEqual(await keyCodesSince(from), [65, 110, 110, 13], 'Shift gives one capital');
+  await waitForPrompt('Type your LAST name, and press <Enter>:');
+  // A physical keyboard works beside the keys on the screen.
+  for (const name of ['Shift', 'L', 'E']) await tap(name);
+  await press('e');
+  await tap('Enter');
+  await waitForPrompt('will be used in the program. Are you sure? y/n');
+  await tap('Y');
+  let events = await waitForPrompt('Counting');
+  assert.ok(drawn(events, 'Hello Ann !'));
+
+  // The options, as Alt-F9 opens them, and back.
+  from = events.length;
+  await tap('Options');
+  events = await waitForPrompt('(Choose a number or <Esc>)', from);
+  assert.deepEqual(await keyCodesSince(from), [0, 112], 'the Options key sends Alt-F9');
+  await tap('Esc');
+  events = await waitForPrompt('Counting', from);
+
+  // A shape problem of the counting entry.
+  from = events.length;
+  await tap('1', false);
+  const texts = async () => (await trace()).slice(from).filter((e) => e.ev === 'text').map((e) => e.s);
+  await page.waitForFunction((count) => Module.tallywhirl.readTrace().split('\n').slice(count)
+    .some((line) => line.includes('"s":"Press space-bar to change, Enter to select."')), from,
+  { timeout: stepTimeoutMs });
+  // The shape shown is picked: the tutor praises it ("Press space-bar") or asks for another go.
+  await tap('Enter', false);
+  const deadline = Date.now() + stepTimeoutMs;
+  let verdict = [];
+  while (verdict.length === 0 && Date.now() < deadline) {
+    verdict = (await texts()).filter((t) => t === 'Press space-bar' || t === 'Please try again.');
+    if (verdict.length === 0) await page.waitForTimeout(50);
+  }
+  assert.equal(verdict.length, 1, 'the problem took the answer');
+  assert.deepEqual((await keyCodesSince(from)).slice(-1), [13]);
+
+  // Double taps on the pad and the screen zoom nothing; taps scrolled nothing.
+  const keypadBox = await page.locator('#keypad').boundingBox();
+  for (const target of [{ x: keypadBox.x + 2, y: keypadBox.y + 2 }, { x: 100, y: 100 }]) {
+    await page.touchscreen.tap(target.x, target.y);
+    await page.touchscreen.tap(target.x, target.y);
+  }
+  await page.waitForTimeout(500);
+  await assertFitsWithoutScrolling('390 x 844 after playing');
+  assert.equal(await page.evaluate(() => getSelection().toString()), '', 'no text selected');
+  await screenshot('phone-playing');
+  assert.deepEqual(pageErrors, []);
+});
+
+test('the keys fit beside the screen on phones and tablets, upright and sideways', async () => {
+  const placements = [];
+  for (const [width, height] of phoneSizes) {
+    await page.setViewportSize({ width, height });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const view = await assertFitsWithoutScrolling(`${width} x ${height}`);
+    placements.push(`${width}x${height}: screen ${view.shown.join('x')}`);
+    await screenshot(`keys-${width}x${height}`);
+  }
+  console.log('# ' + placements.join('; '));
+  await page.setViewportSize({ width: 390, height: 844 });
+  // The Keys button hides the pad and the screen takes the room; it is remembered.
+  await page.locator('#keys').tap();
+  assert.equal(await page.locator('#keypad').isVisible(), false);
+  assert.equal(await page.evaluate(() => document.getElementById('screen').clientWidth), 390);
+  await page.locator('#keys').tap();
+  assert.equal(await page.locator('#keypad').isVisible(), true);
+});
+
+test('with the network off a reload starts the tutor from the cache and the child plays on', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => Boolean(navigator.serviceWorker.controller), null, { timeout: stepTimeoutMs });
+  const cached = await page.evaluate(async () => {
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    return { names, files: (await cache.keys()).map((r) => new URL(r.url).pathname).sort() };
+  });
+  assert.equal(cached.names.length, 1);
+  assert.match(cached.names[0], /^tallywhirl-[0-9a-f]{16}$/);
+  assert.deepEqual(cached.files, ['/icon-192.png', '/icon-512.png', '/index.html', '/keypad.js',
+    '/manifest.webmanifest', '/page.js', '/tallywhirl.js', '/tallywhirl.wasm']);
+
+  await context.setOffline(true);
+  try {
+    await openTutor();
+    await waitForPrompt('Please be sure the Num Lock key is ON');
+    await tap('Space');
+    const events = await waitForPrompt('Is this');
+    assert.ok(drawn(events, 'Ann Lee ?'), 'the records were kept');
+    await tap('Y');
+    await waitForPrompt('Counting', events.length);
+    await assertFitsWithoutScrolling('offline');
+  } finally {
+    await context.setOffline(false);
+  }
+});
+
+test("a new build's files replace the old in the cache, never mixed with them", async () => {
+  const oldNames = await page.evaluate(() => caches.keys());
+  // A later build: the same site with a changed page script, finished by the build's own site step.
+  const later = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-later-'));
+  for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(later, name));
+  fs.appendFileSync(path.join(later, 'page.js'), '\nwindow.laterBuild = true;\n');
+  execFileSync('cmake', [`-DSITE=${later}`, `-DSW_TEMPLATE=${path.join(sourceRoot, 'web', 'sw.js')}`,
+    '-P', path.join(sourceRoot, 'cmake', 'web_site.cmake')]);
+  const laterBuild = fs.readFileSync(path.join(later, 'sw.js'), 'utf8').match(/const build = '([0-9a-f]+)'/)[1];
+  assert.notEqual('tallywhirl-' + laterBuild, oldNames[0]);
+  siteRoot = later;
+  try {
+    // The first start after the change still runs the old build whole, then lets the new one take over.
+    await openTutor();
+    assert.equal(await page.evaluate(() => window.laterBuild), undefined, 'the old build, from its cache');
+    const deadline = Date.now() + stepTimeoutMs;
+    let names = [];
+    while (Date.now() < deadline) {
+      names = await page.evaluate(() => caches.keys());
+      if (names.length === 1 && names[0] === 'tallywhirl-' + laterBuild) break;
+      await page.waitForTimeout(100);
+    }
+    assert.deepEqual(names, ['tallywhirl-' + laterBuild], "only the new build's cache is left");
+    const files = await page.evaluate(async (name) => {
+      const cache = await caches.open(name);
+      return Promise.all((await cache.keys()).map(async (request) => [new URL(request.url).pathname,
+        (await (await cache.match(request)).text()).includes('window.laterBuild')]));
+    }, 'tallywhirl-' + laterBuild);
+    assert.deepEqual(files.filter(([, changed]) => changed).map(([name]) => name), ['/page.js']);
+    // The next start, offline, is the new build.
+    await context.setOffline(true);
+    try {
+      await openTutor();
+      assert.equal(await page.evaluate(() => window.laterBuild), true);
+    } finally {
+      await context.setOffline(false);
+    }
+  } finally {
+    siteRoot = site;
+  }
 });
