@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/program_state.h"
+#include "toolkit/drawing_state.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     pc::resetMachine(*pc::findAdapter("vga"), &IconHost);
     setupGraphics();
     // The block in the light cyan of the title panel (the colour program's 59) rather than white.
-    state.foregroundColour = 59;
+    drawing.foregroundColour = 59;
     drawFinishedLogo();
     pc::RgbImage image;
     pc::renderScreen(pc::machine(), image);
