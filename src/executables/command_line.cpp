@@ -24,25 +24,16 @@ struct OptionRule {
 };
 
 constexpr OptionRule Specs[] = {
-    {"headless", Kind::Switch, false},
-    {"adapter", Kind::Text, false},
-    {"scale", Kind::Number, false},
-    {"fullscreen", Kind::Switch, false},
-    {"mute", Kind::Switch, false},
-    {"keys", Kind::Text, true},
-    {"trace", Kind::Text, false},
-    {"shots", Kind::Text, true},
-    {"audio-out", Kind::Text, true},
-    {"start-time", Kind::Number, true},
-    {"records", Kind::Text, false},
-    {"new-records", Kind::Text, false},
-    {"test-card", Kind::Switch, false},
-    {"help", Kind::Switch, false},
-    {"version", Kind::Switch, false},
-    {"report", Kind::Switch, false},
-    {"out", Kind::Text, false},
-    {"shots-aspect", Kind::Switch, true},
-    {"create-records", Kind::Switch, false},
+    {"headless", Kind::Switch, false},    {"adapter", Kind::Text, false},
+    {"scale", Kind::Number, false},       {"fullscreen", Kind::Switch, false},
+    {"mute", Kind::Switch, false},        {"keys", Kind::Text, true},
+    {"trace", Kind::Text, false},         {"shots", Kind::Text, true},
+    {"audio-out", Kind::Text, true},      {"start-time", Kind::Number, true},
+    {"records", Kind::Text, false},       {"new-records", Kind::Text, false},
+    {"test-card", Kind::Switch, false},   {"help", Kind::Switch, false},
+    {"version", Kind::Switch, false},     {"report", Kind::Switch, false},
+    {"out", Kind::Text, false},           {"title", Kind::Text, false},
+    {"shots-aspect", Kind::Switch, true}, {"create-records", Kind::Switch, false},
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
@@ -87,6 +78,8 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
         options.report = true;
     else if (name == "out")
         options.reportDir = value;
+    else if (name == "title")
+        options.reportTitle = value;
     else if (name == "keys")
         options.keysPath = value;
     else if (name == "trace")
@@ -95,9 +88,10 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
         options.shotsDir = value;
     else if (name == "audio-out")
         options.audioOutPath = value;
-    else if (name == "records")
+    else if (name == "records") {
         options.recordsPath = value;
-    else if (name == "new-records")
+        options.reportRecords.push_back(value);
+    } else if (name == "new-records")
         options.newRecordsPath = value;
     else if (name == "adapter") {
         if (pc::findAdapter(value.c_str()) == nullptr) {
@@ -178,13 +172,22 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         error = "--out works only with --report";
         return false;
     }
+    if (!options.reportTitle.empty() && !options.report) {
+        error = "--title works only with --report";
+        return false;
+    }
+    if (options.reportRecords.size() > 1 && !options.report) {
+        error = "--records more than once works only with --report";
+        return false;
+    }
     return true;
 }
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
-           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report [--out DIR]] "
+           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] "
+           "[--report [--records FILE|DIR]... [--out DIR] [--title TEXT]] "
            "[--test-card] [--help|-h] [--version]";
 }
 
@@ -204,7 +207,10 @@ const char* helpText() {
            "                       an existing file is never overwritten\n"
            "  --report             write the progress report (tallywhirl-report.html and .csv) from the\n"
            "                       records file, beside it, and exit; the records file is not changed\n"
-           "    --out DIR          write the report into DIR instead\n"
+           "    --records FILE|DIR any number of times: one report of every student of every file (a\n"
+           "                       folder gives each file in it whose name ends in .DAT)\n"
+           "    --out DIR          write the report into DIR instead of beside the first file\n"
+           "    --title TEXT       the class's name, for the report's heading\n"
            "  --test-card          show the drawing test card instead of the tutor (Esc ends it)\n"
            "  --headless           run without a window or audio, on virtual time:\n"
            "    --keys FILE        the key script (docs/key-scripts.md); - reads standard input;\n"

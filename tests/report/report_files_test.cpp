@@ -27,6 +27,7 @@ namespace {
 
 using report_testing::countOf;
 using report_testing::imageWith;
+using report_testing::makeReport;
 using report_testing::parseCsv;
 using report_testing::storedFile;
 using testing_support::Bytes;
@@ -134,7 +135,7 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
         const Bytes file = damage.make();
         writeBytes(path, file);
         std::string message;
-        ASSERT_TRUE(writeReportFiles(path, "", Date, message)) << message;
+        ASSERT_TRUE(makeReport({path}, "", Date, message)) << message;
         EXPECT_EQ(readBytes(path), file);
         std::vector<std::string> entries = directoryEntries(directory);
         std::sort(entries.begin(), entries.end());
@@ -148,10 +149,11 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
             if (r.firstName[0] == '\0')
                 continue;
             for (int i = 0; i < TrackedCategoryCount; ++i) {
-                expected.push_back(
-                    {nameOf(r.firstName), nameOf(r.lastName), CategoryNames[i],
-                     std::to_string(r.categories[i].level), std::to_string(CategoryMaximumLevels[i]),
-                     std::to_string(r.categories[i].correct), std::to_string(r.categories[i].attempted)});
+                expected.push_back({nameOf(r.firstName), nameOf(r.lastName), CategoryNames[i],
+                                    std::to_string(r.categories[i].level),
+                                    std::to_string(CategoryMaximumLevels[i]),
+                                    std::to_string(r.categories[i].correct),
+                                    std::to_string(r.categories[i].attempted), "TW12RECS.DAT"});
             }
         }
         const int students = static_cast<int>(expected.size()) / TrackedCategoryCount;
@@ -165,8 +167,9 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
 
         const std::string html = readText(directory + "/" + ReportHtmlName);
         EXPECT_TRUE(isCleanUtf8(html));
-        EXPECT_EQ(countOf(html, "<section class=\"child\""), std::max(students, 1));
-        EXPECT_EQ(countOf(html, "<svg"), students);
+        EXPECT_EQ(countOf(html, "<section class=\"child"),
+                  students + 1);  // the overview, or "No students yet"
+        EXPECT_EQ(countOf(html, "<svg"), 2 * students);
         EXPECT_EQ(html.find("<script"), std::string::npos);
         // Markup from the records would unbalance the page's own elements.
         for (const char* element : {"section", "h1", "table", "svg", "ol", "title"}) {
@@ -187,27 +190,35 @@ TEST_F(ReportFiles, EveryDamagedFileGivesASoundReportOfWhatLoadsAndStaysUnchange
 
 TEST_F(ReportFiles, AMissingOrUnreadableFileIsAMessageAndWritesNothing) {
     std::string message;
-    EXPECT_FALSE(writeReportFiles(path, "", Date, message));
-    EXPECT_NE(message.find(path), std::string::npos);
-    EXPECT_NE(message.find("No such file"), std::string::npos);
+    EXPECT_FALSE(makeReport({path}, "", Date, message));
+    EXPECT_NE(message.find("cannot open the records file " + path + ": it is missing"), std::string::npos);
+    EXPECT_NE(message.find("check the name given with --records"), std::string::npos);
     EXPECT_TRUE(directoryEntries(directory).empty());
+
+    // One good file and one missing: still nothing is written.
+    writeBytes(path, validFile());
+    EXPECT_FALSE(makeReport({path, directory + "/other.DAT"}, "", Date, message));
+    EXPECT_NE(message.find(directory + "/other.DAT"), std::string::npos);
+    EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"TW12RECS.DAT"});
 
     const std::string sub = directory + "/records.d";
     ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
-    EXPECT_FALSE(writeReportFiles(sub, "", Date, message));  // a directory opens but does not read
-    EXPECT_NE(message.find("Cannot read the records file"), std::string::npos);
-    EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{"records.d"});
+    EXPECT_FALSE(makeReport({sub}, "", Date, message));  // a folder without records files
+    EXPECT_NE(message.find("holds no records files"), std::string::npos);
+    std::vector<std::string> entries = directoryEntries(directory);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"TW12RECS.DAT", "records.d"}));
 }
 
 TEST_F(ReportFiles, OutGoesElsewhereAndAnOldReportIsReplaced) {
     writeBytes(path, validFile());
     const std::string out = directory + "/out";
     std::string message;
-    EXPECT_FALSE(writeReportFiles(path, out, Date, message));
+    EXPECT_FALSE(makeReport({path}, out, Date, message));
     EXPECT_NE(message.find("does not exist"), std::string::npos);
     ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
     writeBytes(out + "/" + ReportCsvName, Bytes{'o', 'l', 'd'});
-    ASSERT_TRUE(writeReportFiles(path, out + "/", Date, message)) << message;
+    ASSERT_TRUE(makeReport({path}, out + "/", Date, message)) << message;
     EXPECT_NE(message.find(out + "/" + ReportHtmlName), std::string::npos);
     EXPECT_EQ(parseCsv(readText(out + "/" + ReportCsvName)).size(), 1u + 2 * TrackedCategoryCount);
     EXPECT_NE(readText(out + "/" + ReportHtmlName).find("Ann Lee"), std::string::npos);
@@ -222,7 +233,7 @@ TEST_F(ReportFiles, ItNeverWritesOverTheRecordsFileOrThroughALink) {
     const Bytes file = validFile();
     writeBytes(named, file);
     std::string message;
-    EXPECT_FALSE(writeReportFiles(named, "", Date, message));
+    EXPECT_FALSE(makeReport({named}, "", Date, message));
     EXPECT_NE(message.find("would overwrite the records file"), std::string::npos);
     EXPECT_EQ(readBytes(named), file);
     EXPECT_EQ(directoryEntries(directory), std::vector<std::string>{ReportCsvName});
@@ -233,7 +244,7 @@ TEST_F(ReportFiles, ItNeverWritesOverTheRecordsFileOrThroughALink) {
     const std::string other = directory + "/other.txt";
     writeBytes(other, Bytes{'k', 'e', 'e', 'p'});
     ASSERT_EQ(::symlink(other.c_str(), (directory + "/" + ReportHtmlName).c_str()), 0);
-    EXPECT_FALSE(writeReportFiles(path, "", Date, message));
+    EXPECT_FALSE(makeReport({path}, "", Date, message));
     EXPECT_NE(message.find("not a plain file"), std::string::npos);
     EXPECT_EQ(readBytes(other), (Bytes{'k', 'e', 'e', 'p'}));
     EXPECT_EQ(readBytes(path), file);
@@ -245,9 +256,10 @@ struct Ran {
     std::string out;
 };
 
-Ran run(const std::string& arguments) {
+Ran run(const std::string& arguments, const std::string& workingDirectory = ".") {
     Ran ran;
-    const std::string command = std::string("'") + TALLYWHIRL_BINARY + "' " + arguments + " 2>&1";
+    const std::string command =
+        "cd '" + workingDirectory + "' && '" + std::string(TALLYWHIRL_BINARY) + "' " + arguments + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)
         return ran;
@@ -288,7 +300,19 @@ TEST_F(ReportFiles, TheReportOptionOfTheExecutable) {
 
     const Ran missing = run("--report --records '" + directory + "/none.dat'");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.out.find("Cannot read the records file"), std::string::npos);
+    EXPECT_NE(missing.out.find("tallywhirl: cannot open the records file " + directory +
+                               "/none.dat: it is missing (No such file or directory).\n"
+                               "tallywhirl: check the name given with --records"),
+              std::string::npos)
+        << missing.out;
+    // Without --records the report looks for the tutor's file where it runs, and says so.
+    const Ran none = run("--report", out);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("cannot open the records file " + out + "/TW12RECS.DAT: it is missing"),
+              std::string::npos)
+        << none.out;
+    EXPECT_NE(none.out.find("run the report in the folder that holds the tutor's TW12RECS.DAT"),
+              std::string::npos);
 
     const Ran outAlone = run("--out '" + out + "'");
     EXPECT_EQ(outAlone.status, 64);

@@ -89,7 +89,8 @@ protected:
         });
         testing_support::writeBytes(directory + "/TW12RECS.DAT", storedFile(image));
         std::string message;
-        ASSERT_TRUE(writeReportFiles(directory + "/TW12RECS.DAT", "", ReportDate{2026, 12, 20}, message))
+        ASSERT_TRUE(
+            report_testing::makeReport({directory + "/TW12RECS.DAT"}, "", ReportDate{2026, 12, 20}, message))
             << message;
         html = directory + "/" + ReportHtmlName;
     }
@@ -151,11 +152,11 @@ TEST_F(ReportRendering, EachStudentPrintsOnOnePageOfA4AndOfLetter) {
         ASSERT_EQ(info.status, 0);
         const size_t pages = info.out.find("Pages:");
         ASSERT_NE(pages, std::string::npos) << info.out;
-        EXPECT_EQ(std::atoi(info.out.c_str() + pages + 6), 3) << info.out;
+        EXPECT_EQ(std::atoi(info.out.c_str() + pages + 6), 4) << info.out;  // the overview, then each student
         EXPECT_NE(info.out.find(std::string("(") + paper + ")"), std::string::npos) << info.out;
-        // Every page carries its student's chart, in colour.
+        // Every student's page carries the chart, in colour.
         ASSERT_EQ(shell("pdftoppm -r 40 -png " + quoted(pdf) + " " + quoted(directory + "/page")).status, 0);
-        for (int page = 1; page <= 3; ++page) {
+        for (int page = 2; page <= 4; ++page) {
             pc::RgbImage image;
             ASSERT_TRUE(pc::readPng((directory + "/page-" + std::to_string(page) + ".png").c_str(), image))
                 << page;
