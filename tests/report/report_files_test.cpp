@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -250,6 +251,135 @@ TEST_F(ReportFiles, ItNeverWritesOverTheRecordsFileOrThroughALink) {
     EXPECT_EQ(readBytes(path), file);
 }
 
+// Failures of one step of the pair's writing, counted from the start of a report.
+int openTempCalls = 0;
+int renameCalls = 0;
+int failingFd = -1;
+
+void resetCounts() {
+    openTempCalls = 0;
+    renameCalls = 0;
+    failingFd = -1;
+}
+
+struct PairFailure {
+    const char* name;
+    void (*install)();
+};
+
+const PairFailure PairFailures[] = {
+    {"the CSV's temporary file cannot be made",
+     [] {
+         pc::files::fileOps().openTemp = [](char* pattern) {
+             if (++openTempCalls == 2) {
+                 errno = ENOSPC;
+                 return -1;
+             }
+             return pc::files::systemFileOps().openTemp(pattern);
+         };
+     }},
+    {"the disk fills while the CSV is written",
+     [] {
+         pc::files::fileOps().openTemp = [](char* pattern) {
+             const int fd = pc::files::systemFileOps().openTemp(pattern);
+             if (++openTempCalls == 2)
+                 failingFd = fd;
+             return fd;
+         };
+         pc::files::fileOps().write = [](int fd, const void* data, size_t bytes) -> ssize_t {
+             if (fd == failingFd) {
+                 errno = ENOSPC;
+                 return -1;
+             }
+             return pc::files::systemFileOps().write(fd, data, bytes);
+         };
+     }},
+    {"the CSV's rename fails after the page's",
+     [] {
+         pc::files::fileOps().rename = [](const char* from, const char* to) {
+             if (++renameCalls == 2) {
+                 errno = EIO;
+                 return -1;
+             }
+             return pc::files::systemFileOps().rename(from, to);
+         };
+     }},
+};
+
+TEST_F(ReportFiles, WhenEitherFileCannotBeWrittenNeitherIsReplaced) {
+    writeBytes(path, validFile());
+    const std::string html = directory + "/" + ReportHtmlName;
+    const std::string csv = directory + "/" + ReportCsvName;
+    for (const bool oldReport : {true, false}) {
+        for (const PairFailure& failure : PairFailures) {
+            SCOPED_TRACE(std::string(failure.name) +
+                         (oldReport ? ", over an old report" : ", a first report"));
+            std::remove(html.c_str());
+            std::remove(csv.c_str());
+            if (oldReport) {
+                writeBytes(html, Bytes{'o', 'l', 'd'});
+                writeBytes(csv, Bytes{'o', 'l', 'd', ','});
+            }
+            resetCounts();
+            failure.install();
+            std::string message;
+            EXPECT_FALSE(makeReport({path}, "", Date, message));
+            pc::files::fileOps() = pc::files::systemFileOps();
+            EXPECT_NE(message.find("neither report file was changed"), std::string::npos) << message;
+            std::vector<std::string> entries = directoryEntries(directory);
+            std::sort(entries.begin(), entries.end());
+            if (oldReport) {
+                EXPECT_EQ(readBytes(html), (Bytes{'o', 'l', 'd'}));
+                EXPECT_EQ(readBytes(csv), (Bytes{'o', 'l', 'd', ','}));
+                EXPECT_EQ(entries, (std::vector<std::string>{"TW12RECS.DAT", ReportCsvName, ReportHtmlName}));
+            } else {
+                EXPECT_EQ(entries, std::vector<std::string>{"TW12RECS.DAT"});
+            }
+        }
+    }
+    // A read-only report file is left as it is, and so is the other.
+    writeBytes(html, Bytes{'o', 'l', 'd'});
+    writeBytes(csv, Bytes{'o', 'l', 'd', ','});
+    ASSERT_EQ(::chmod(csv.c_str(), 0444), 0);
+    std::string message;
+    EXPECT_FALSE(makeReport({path}, "", Date, message));
+    EXPECT_NE(message.find(csv + ": it is read-only; neither report file was changed"), std::string::npos)
+        << message;
+    EXPECT_EQ(readBytes(html), (Bytes{'o', 'l', 'd'}));
+    // And once nothing stands in the way, both are replaced.
+    ASSERT_EQ(::chmod(csv.c_str(), 0644), 0);
+    EXPECT_TRUE(makeReport({path}, "", Date, message)) << message;
+    EXPECT_NE(readText(html).find("Ann Lee"), std::string::npos);
+    EXPECT_EQ(parseCsv(readText(csv)).size(), 1u + 2 * TrackedCategoryCount);
+    EXPECT_EQ(directoryEntries(directory).size(), 3u);
+}
+
+TEST_F(ReportFiles, AFolderGivesItsDatFilesByNameAndAFileNamedTwiceIsReadOnce) {
+    const std::string folder = directory + "/class";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    writeBytes(folder + "/b.DAT", storedFile(imageWith({{0, "Bea", "", {}}})));
+    writeBytes(folder + "/A.dat", storedFile(imageWith({{0, "Al", "", {}}, {1, "Ann", "", {}}})));
+    writeBytes(folder + "/c.Dat", storedFile(imageWith({{2, "Cy", "", {}}})));
+    writeBytes(folder + "/TW12RECS.BAK", validFile());           // a backup is no records file
+    writeBytes(folder + "/notes.txt", Bytes{'h', 'i'});          // nor are notes
+    writeBytes(folder + "/._b.DAT", garbage(4096, 3));           // nor what some machines copy along
+    ASSERT_EQ(::mkdir((folder + "/old.DAT").c_str(), 0700), 0);  // nor a folder
+    writeBytes(path, validFile());
+    ReportInput input;
+    std::string message;
+    ASSERT_TRUE(readReportInput({path, folder, folder + "/c.Dat"}, input, message)) << message;
+    std::vector<std::string> names;
+    for (const ReportFile& file : input.files) names.push_back(file.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TW12RECS.DAT", "A.dat", "b.DAT", "c.Dat"}));
+    std::vector<std::string> firstNames;
+    for (const ReportStudent& student : reportStudents(input)) firstNames.push_back(student.record.firstName);
+    EXPECT_EQ(firstNames, (std::vector<std::string>{"Ann", "Bo", "Al", "Ann", "Bea", "Cy"}));
+    // Written beside the first file.
+    ASSERT_TRUE(writeReportFiles(input, "", message)) << message;
+    EXPECT_EQ(parseCsv(readText(directory + "/" + ReportCsvName)).size(), 1u + 6 * TrackedCategoryCount);
+    EXPECT_TRUE(directoryEntries(folder).size() == 7u);
+}
+
 // The executable, through the shell: status, standard output and standard error.
 struct Ran {
     int status = -1;
@@ -317,6 +447,52 @@ TEST_F(ReportFiles, TheReportOptionOfTheExecutable) {
     const Ran outAlone = run("--out '" + out + "'");
     EXPECT_EQ(outAlone.status, 64);
     EXPECT_NE(outAlone.out.find("--out works only with --report"), std::string::npos);
+    EXPECT_EQ(run("--title 2B").status, 64);
+    const Ran twice = run("--headless --records a.DAT --records b.DAT");
+    EXPECT_EQ(twice.status, 64);
+    EXPECT_NE(twice.out.find("--records more than once works only with --report"), std::string::npos);
+}
+
+TEST_F(ReportFiles, TheClassReportOfTheExecutableWarnsAboutADamagedFileAsTheTutorDoes) {
+    const std::string second = directory + "/room-b.DAT";
+    const std::string damaged = directory + "/room-c.DAT";
+    writeBytes(path, validFile());
+    writeBytes(second, storedFile(imageWith({{1, "Ann", "Lee", {{2, 9, 4}}}})));  // the same name again
+    Bytes cut = prefixOf(storedFile(imageWith({{0, "Cy", "\x01", {{2, 1, 4}}}})), 800);
+    writeBytes(damaged, cut);
+    const Ran ran = run("--report --title 'Class 2B' --records '" + path + "' --records '" + second +
+                        "' --records '" + damaged + "'");
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    // The same lines the tutor gives when it loads the file.
+    EXPECT_NE(
+        ran.out.find("tallywhirl: warning: " + damaged +
+                     " is short: 800 bytes, less than the 1524 of a records image; the rest loads as zero "
+                     "bytes.\n"),
+        std::string::npos)
+        << ran.out;
+    EXPECT_NE(
+        ran.out.find("tallywhirl: warning: " + damaged +
+                     ": names in place 1 hold control bytes (the first is 0x01); they load as they are.\n"),
+        std::string::npos)
+        << ran.out;
+    resetProgramState();
+    setRecordsPath(damaged.c_str());
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(loadRecords());
+    const std::string tutor = testing::internal::GetCapturedStderr();
+    EXPECT_NE(ran.out.find(tutor), std::string::npos) << tutor;
+
+    const std::string html = readText(directory + "/" + ReportHtmlName);
+    EXPECT_NE(html.find("<h1 id=\"overview\">Class 2B</h1>"), std::string::npos);
+    EXPECT_NE(html.find("Warning: " + damaged + " is short"), std::string::npos);
+    EXPECT_EQ(countOf(html, "<a href=\"#student-"), 4);
+    EXPECT_EQ(countOf(html, ">Ann Lee</a>"), 2);
+    EXPECT_NE(html.find("not valid in the file"), std::string::npos);  // 9 right of 4 tried
+    const auto rows = parseCsv(readText(directory + "/" + ReportCsvName));
+    ASSERT_EQ(rows.size(), 1u + 4 * TrackedCategoryCount);
+    EXPECT_EQ(rows[1].back(), "TW12RECS.DAT");
+    EXPECT_EQ(rows[19].back(), "room-b.DAT");
+    EXPECT_EQ(rows[28].back(), "room-c.DAT");
 }
 
 }  // namespace

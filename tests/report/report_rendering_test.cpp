@@ -12,9 +12,11 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/png.h"
 #include "report/report_files.h"
+#include "report/report_text.h"
 #include "report_records.h"
 #include "support/files.h"
 
@@ -120,12 +122,111 @@ protected:
         return path;
     }
 
+    // The report laid out at a width, measured from inside: a page that holds it in a frame of that
+    // width (a window cannot be made that narrow) lists the viewport's width, the page's, the width the
+    // chart is drawn at, and every element that overflows its box or reaches outside the viewport.
+    std::string measuredAt(int width) {
+        std::ifstream in(html);
+        const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string page =
+            "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0;width:" +
+            std::to_string(width) + "px;height:6000px\" srcdoc=\"" + escapeHtml(report) +
+            "\"></iframe><script>\n"
+            "addEventListener('load', () => {\n"
+            "  const d = document.getElementById('f').contentDocument;\n"
+            "  const width = d.documentElement.clientWidth;\n"
+            "  const chart = [...d.querySelectorAll('svg.chart')].find((e) => "
+            "e.getBoundingClientRect().width > 0);\n"
+            "  const out = ['viewport ' + width, 'page ' + d.documentElement.scrollWidth,\n"
+            "    'chart ' + Math.round(chart.getBoundingClientRect().width)];\n"
+            "  for (const e of d.querySelectorAll('body *')) {\n"
+            "    const r = e.getBoundingClientRect();\n"
+            "    if (r.width === 0 && r.height === 0) continue;\n"
+            "    const name = e.tagName + '.' + (typeof e.className === 'string' ? e.className : "
+            "e.className.baseVal);\n"
+            "    if (e instanceof d.defaultView.HTMLElement && e.clientWidth > 0 && e.scrollWidth > "
+            "e.clientWidth + 1)\n"
+            "      out.push('overflow ' + name + ' ' + e.scrollWidth + ' > ' + e.clientWidth);\n"
+            "    if (r.right > width + 0.5 || r.left < -0.5) out.push('outside ' + name);\n"
+            "  }\n"
+            "  const p = document.createElement('pre');\n"
+            "  p.id = 'measured';\n"
+            "  p.textContent = out.join('\\n');\n"
+            "  document.body.appendChild(p);\n"
+            "});\n</script></body></html>";
+        const std::string path = directory + "/measure.html";
+        std::ofstream(path) << page;
+        const Ran ran = shell(chromium("--dump-dom", path));
+        const size_t start = ran.out.find("<pre id=\"measured\">");
+        const size_t end = ran.out.find("</pre>", start);
+        if (ran.status != 0 || start == std::string::npos || end == std::string::npos)
+            return "";
+        return ran.out.substr(start + 19, end - start - 19);
+    }
+
     std::string directory;
     std::string html;
 };
 
+TEST_F(ReportRendering, OnPhonesNothingIsCutOffOrScrollsSideways) {
+    for (int width : {320, 360, 375, 390}) {
+        SCOPED_TRACE(width);
+        const std::string measured = measuredAt(width);
+        ASSERT_FALSE(measured.empty());
+        const std::string w = std::to_string(width);
+        EXPECT_EQ(measured.find("viewport " + w + "\npage " + w + "\n"), 0u) << measured;
+        // The chart fills the width but for the page's margins (its phone layout, readable there).
+        const int chart = std::atoi(measured.c_str() + measured.find("chart ") + 6);
+        EXPECT_GE(chart, width - 40) << measured;
+        EXPECT_LE(chart, width) << measured;
+        EXPECT_EQ(measured.find("overflow"), std::string::npos) << measured;
+        EXPECT_EQ(measured.find("outside"), std::string::npos) << measured;
+    }
+}
+
+// A class of 27 students in nine files: the overview is one printed page, then a page per student.
+TEST_F(ReportRendering, TheOverviewOfAClassPrintsOnOnePage) {
+    std::vector<std::string> files;
+    for (int file = 0; file < 9; ++file) {
+        std::vector<report_testing::Student> students;
+        for (int slot = 0; slot < StudentSlotCount; ++slot) {
+            const int n = file * 3 + slot;
+            std::vector<SkillCategory> levels;
+            for (int i = 0; i < TrackedCategoryCount; ++i) {
+                const auto level = static_cast<uint16_t>(1 + (n + i) % CategoryMaximumLevels[i]);
+                levels.push_back({level, static_cast<uint16_t>(n % 5), 8});
+            }
+            students.push_back(
+                {slot, "Child" + std::to_string(n + 1), "Surname-of-" + std::to_string(n + 1), levels});
+        }
+        files.push_back(directory + "/group" + std::to_string(file + 1) + ".DAT");
+        testing_support::writeBytes(files.back(), storedFile(imageWith(students)));
+    }
+    std::string message;
+    ASSERT_TRUE(
+        report_testing::makeReport(files, directory + "/", ReportDate{2026, 12, 20}, message, "Class 2B"))
+        << message;
+    const std::string pdf = directory + "/class.pdf";
+    ASSERT_EQ(shell(chromium("--no-pdf-header-footer --print-to-pdf=" + quoted(pdf), onPaper("A4"))).status,
+              0);
+    const Ran info = shell("pdfinfo " + quoted(pdf));
+    const size_t pages = info.out.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info.out;
+    EXPECT_EQ(std::atoi(info.out.c_str() + pages + 6), 1 + 27) << info.out;
+    // The first page is the overview: its bars are drawn, and no student's chart is on it.
+    ASSERT_EQ(
+        shell("pdftoppm -r 40 -png -f 1 -l 2 " + quoted(pdf) + " " + quoted(directory + "/class")).status, 0);
+    pc::RgbImage overview;
+    ASSERT_TRUE(pc::readPng((directory + "/class-01.png").c_str(), overview));
+    EXPECT_GT(pixelsNear(overview, 0x4A98C9, 30) + pixelsNear(overview, 0x1F5FA0, 30), 100);
+    EXPECT_EQ(pixelsNear(overview, TriedStripe, 20), 0);
+    pc::RgbImage first;
+    ASSERT_TRUE(pc::readPng((directory + "/class-02.png").c_str(), first));
+    EXPECT_GT(pixelsNear(first, TriedStripe, 40), 20);
+}
+
 TEST_F(ReportRendering, TheScreenShowsTheChartsInBothColours) {
-    for (int width : {800, 390}) {
+    for (int width : {800, 390, 320}) {
         SCOPED_TRACE(width);
         const std::string png = directory + "/screen.png";
         ASSERT_EQ(
