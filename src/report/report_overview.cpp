@@ -12,7 +12,7 @@ const char* const OverviewStyle = R"CSS(
 .levels th, .levels td { padding: 3px 3px; text-align: left; vertical-align: middle; }
 .levels thead th { font-size: .7rem; line-height: 1.15; }
 .levels thead th .top { display: block; font-weight: 400; color: #4a4a4a; }
-.levels col.name { width: 20%; }
+.levels col.name { width: 18%; }
 .levels col.file { width: 10%; }
 .levels tbody th { font-weight: 600; overflow-wrap: anywhere; }
 .levels tbody th a { color: inherit; text-decoration: none; }
@@ -46,7 +46,7 @@ const char* const OverviewStyle = R"CSS(
   .overview { break-after: page; break-inside: auto; }
   .levels { font-size: 8.5pt; }
   .levels th, .levels td { padding: 1px 3px; line-height: 1.2; }
-  .levels thead th { font-size: 7.5pt; }
+  .levels thead th { font-size: 7pt; }
   .levels thead { display: table-header-group; }
   .levels tr { break-inside: avoid; }
   .files { columns: 3; column-gap: 2em; }

@@ -1,7 +1,8 @@
 // The report as a browser shows and prints it: Debian's chromium, headless, renders the HTML to a PNG
 // and prints it to PDF on A4 and on Letter; poppler's pdfinfo and pdftoppm read the PDF back.
 //
-// TALLYWHIRL_REPORT_EXAMPLE=PATH.png also writes the first printed A4 page there (the picture in docs/).
+// TALLYWHIRL_REPORT_EXAMPLE=PATH.png also writes the first student's printed A4 page there, and the
+// printed overview of a class as PATH-overview.png (the pictures in docs/).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -223,6 +224,11 @@ TEST_F(ReportRendering, TheOverviewOfAClassPrintsOnOnePage) {
     pc::RgbImage first;
     ASSERT_TRUE(pc::readPng((directory + "/class-02.png").c_str(), first));
     EXPECT_GT(pixelsNear(first, TriedStripe, 40), 20);
+    if (const char* example = std::getenv("TALLYWHIRL_REPORT_EXAMPLE")) {
+        const std::string stem = std::filesystem::path(example).replace_extension().string() + "-overview";
+        ASSERT_EQ(
+            shell("pdftoppm -r 96 -png -singlefile -f 1 -l 1 " + quoted(pdf) + " " + quoted(stem)).status, 0);
+    }
 }
 
 TEST_F(ReportRendering, TheScreenShowsTheChartsInBothColours) {
@@ -266,7 +272,7 @@ TEST_F(ReportRendering, EachStudentPrintsOnOnePageOfA4AndOfLetter) {
         }
         const char* example = std::getenv("TALLYWHIRL_REPORT_EXAMPLE");
         if (example != nullptr && std::string(paper) == "A4") {
-            ASSERT_EQ(shell("pdftoppm -r 96 -png -singlefile -f 1 -l 1 " + quoted(pdf) + " " +
+            ASSERT_EQ(shell("pdftoppm -r 96 -png -singlefile -f 2 -l 2 " + quoted(pdf) + " " +
                             quoted(std::filesystem::path(example).replace_extension().string()))
                           .status,
                       0);
