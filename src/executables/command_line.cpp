@@ -24,16 +24,26 @@ struct OptionRule {
 };
 
 constexpr OptionRule Specs[] = {
-    {"headless", Kind::Switch, false},    {"adapter", Kind::Text, false},
-    {"scale", Kind::Number, false},       {"fullscreen", Kind::Switch, false},
-    {"mute", Kind::Switch, false},        {"keys", Kind::Text, true},
-    {"trace", Kind::Text, false},         {"shots", Kind::Text, true},
-    {"audio-out", Kind::Text, true},      {"start-time", Kind::Number, true},
-    {"records", Kind::Text, false},       {"new-records", Kind::Text, false},
-    {"test-card", Kind::Switch, false},   {"help", Kind::Switch, false},
-    {"version", Kind::Switch, false},     {"report", Kind::Switch, false},
-    {"out", Kind::Text, false},           {"title", Kind::Text, false},
-    {"shots-aspect", Kind::Switch, true}, {"create-records", Kind::Switch, false},
+    {"headless", Kind::Switch, false},
+    {"adapter", Kind::Text, false},
+    {"scale", Kind::Number, false},
+    {"fullscreen", Kind::Switch, false},
+    {"mute", Kind::Switch, false},
+    {"keys", Kind::Text, true},
+    {"trace", Kind::Text, false},
+    {"shots", Kind::Text, true},
+    {"audio-out", Kind::Text, true},
+    {"start-time", Kind::Number, true},
+    {"records", Kind::Text, false},
+    {"new-records", Kind::Text, false},
+    {"test-card", Kind::Switch, false},
+    {"help", Kind::Switch, false},
+    {"version", Kind::Switch, false},
+    {"report", Kind::Switch, false},
+    {"out", Kind::Text, false},
+    {"shots-aspect", Kind::Switch, true},
+    {"create-records", Kind::Switch, false},
+    {"title", Kind::Text, false},  // the report's class name
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {

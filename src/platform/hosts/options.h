@@ -18,16 +18,18 @@ struct HostOptions {
     bool shotsAspect = false;    // headless: --shots-aspect, shots at 4:3 rather than the raw framebuffer
     bool createRecords = false;  // --create-records: write a starting records file first when there is none
     std::string audioOutPath;    // headless: WAV of the speaker
-    long long startTime = 1767225600;        // headless: calendar seconds at start (2026-01-01 00:00 UTC)
-    std::string recordsPath;                 // --records FILE (the last one given)
-    std::vector<std::string> reportRecords;  // every --records, in order: the report reads them all
-    std::string newRecordsPath;              // --new-records FILE: write a starting file and exit
-    bool report = false;                     // --report: write the progress report and exit
-    std::string reportDir;    // --out DIR: where the report goes (default: beside the records file)
-    std::string reportTitle;  // --title TEXT: the class's name in the report
-    bool testCard = false;    // --test-card: the kernel's test card instead of the program
+    long long startTime = 1767225600;  // headless: calendar seconds at start (2026-01-01 00:00 UTC)
+    std::string recordsPath;           // --records FILE
+    std::string newRecordsPath;        // --new-records FILE: write a starting file and exit
+    bool report = false;               // --report: write the progress report and exit
+    std::string reportDir;             // --out DIR: where the report goes (default: beside the records file)
+    bool testCard = false;             // --test-card: the kernel's test card instead of the program
     bool help = false;
     bool version = false;
+
+    // The class report: every --records in order (recordsPath keeps the last), and --title TEXT.
+    std::vector<std::string> reportRecords;
+    std::string reportTitle;
 };
 
 }  // namespace pc
