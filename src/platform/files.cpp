@@ -220,10 +220,6 @@ void removeTemp(int fd, const std::string& tempPath) {
     errno = saved;
 }
 
-// One complete attempt: temporary file, content, flush, close, and the rename or link into place.
-// Returns 0, EEXIST when CreateNew found the name taken, or the errno of the failed step; on failure
-// nothing of the attempt is left on disk.
-// tempRefused is set when the temporary file itself could not be made.
 // The content in a new, flushed and closed temporary file beside the target (its name in tempPath);
 // on failure nothing is left on disk, and tempRefused says whether the file itself could not be made.
 Error writeTemp(const Target& target, const uint8_t* data, size_t bytes, std::string& tempPath,
@@ -255,6 +251,10 @@ Error writeTemp(const Target& target, const uint8_t* data, size_t bytes, std::st
     return 0;
 }
 
+// One complete attempt: temporary file, content, flush, close, and the rename or link into place.
+// Returns 0, EEXIST when CreateNew found the name taken, or the errno of the failed step; on failure
+// nothing of the attempt is left on disk.
+// tempRefused is set when the temporary file itself could not be made.
 Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMode mode, bool& tempRefused) {
     std::string tempPath;
     Error error = writeTemp(target, data, bytes, tempPath, tempRefused);

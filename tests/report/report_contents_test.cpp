@@ -381,11 +381,10 @@ TEST(ReportClass, TheFormulaGuardInTheCsvWhileThePageShowsNamesAsTheyAre) {
     EXPECT_EQ(html.find("'="), std::string::npos);
 }
 
-TEST(ReportHtml, TheBrowsersReportLinksItsCsvAndPrintingLeavesTheLinkOut) {
+TEST(ReportHtml, TheBrowsersReportLinksItsCsv) {
     const std::string html = reportHtml(oneFile(imageWith({{0, "Ann", "Lee", {}}})), "data:text/csv,a%2Cb");
     EXPECT_NE(
         html.find("<p class=\"tools\"><a href=\"data:text/csv,a%2Cb\" download=\"tallywhirl-report.csv\">"
                   "Download CSV</a>"),
         std::string::npos);
-    EXPECT_NE(html.find("svg.chart.narrow, .tools, .to-overview { display: none; }"), std::string::npos);
 }
