@@ -367,6 +367,16 @@
     return null;
   };
 
+  // ---- The progress report: the program makes it from the records file as last saved.
+  // {html} with the page (its CSV linked in it), {error} with why there is none, or null before the
+  // program has started.
+  host.makeReport = function () {
+    if (!host.running && host.endedStatus === null) return null;  // the program has not started yet
+    const page = _tallywhirlMakeReport();
+    if (!page) return { error: UTF8ToString(_tallywhirlReportMessage()) };
+    return { html: UTF8ToString(page) };
+  };
+
   // ---- Closing or reloading the tab saves as closing the window does.
   window.addEventListener('pagehide', () => {
     if (!host.running || host.skipCloseSave) return;

@@ -208,6 +208,29 @@
     location.reload();
   });
 
+  // ---- The progress report: the same report as `tallywhirl --report`, made by the program from the
+  // records as last saved, opened in a new tab to read or print; a link in it downloads the CSV.
+  let reportAddress = null;
+  document.getElementById('report').addEventListener('click', () => {
+    const made = Module.tallywhirl && Module.tallywhirl.makeReport();
+    if (!made) {
+      say('The report can be made once the tutor has started.');
+      return;
+    }
+    if (made.error) {
+      say('No report: ' + made.error);
+      return;
+    }
+    // The previous report's tab keeps its page; its address is no longer needed.
+    if (reportAddress) URL.revokeObjectURL(reportAddress);
+    reportAddress = URL.createObjectURL(new Blob([made.html], { type: 'text/html' }));
+    if (window.open(reportAddress, '_blank')) {
+      say('The progress report of the records as last saved opened in a new tab.');
+    } else {
+      say('The browser did not open the report\'s tab; allow this page to open new tabs, then try again.');
+    }
+  });
+
   function endedText(code) {
     switch (code) {
       case 0: return 'The tutor has ended. Goodbye!';

@@ -58,7 +58,11 @@ const OptionRule Rules[] = {
     {"start-time", Kind::Number, true,
      [](CommandLine& l, Value v) { l.headlessRun.startTime = std::strtoll(v.c_str(), nullptr, 10); },
      nullptr, 0, MaxStartTime, "whole calendar seconds"},
-    {"records", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.recordsPath = v; }},
+    {"records", Kind::Text, false,
+     [](CommandLine& l, Value v) {
+         l.tutor.recordsPath = v;
+         l.tutor.reportRecords.push_back(v);
+     }},
     {"new-records", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.newRecordsPath = v; }},
     {"test-card", Kind::Switch, false, [](CommandLine& l, Value) { l.testCard = true; }},
     {"help", Kind::Switch, false, [](CommandLine& l, Value) { l.help = true; }},
@@ -68,6 +72,7 @@ const OptionRule Rules[] = {
     {"shots-aspect", Kind::Switch, true,
      [](CommandLine& l, Value) { l.headlessRun.shotsFourByThree = true; }},
     {"create-records", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.createRecords = true; }},
+    {"title", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.reportTitle = v; }},
 };
 // clang-format on
 
@@ -151,13 +156,22 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
         error = "--out works only with --report";
         return false;
     }
+    if (!line.tutor.reportTitle.empty() && !line.tutor.report) {
+        error = "--title works only with --report";
+        return false;
+    }
+    if (line.tutor.reportRecords.size() > 1 && !line.tutor.report) {
+        error = "--records more than once works only with --report";
+        return false;
+    }
     return true;
 }
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
-           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report [--out DIR]] "
+           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] "
+           "[--report [--records FILE|DIR]... [--out DIR] [--title TEXT]] "
            "[--test-card] [--help|-h] [--version]";
 }
 
@@ -180,7 +194,10 @@ const char* helpText() {
            "                       an existing file is never overwritten\n"
            "  --report             write the progress report (tallywhirl-report.html and .csv) from the\n"
            "                       records file, beside it, and exit; the records file is not changed\n"
-           "    --out DIR          write the report into DIR instead\n"
+           "    --records FILE|DIR any number of times: one report of every student of every file (a\n"
+           "                       folder gives each file in it whose name ends in .DAT)\n"
+           "    --out DIR          write the report into DIR instead of beside the first file\n"
+           "    --title TEXT       the class's name, for the report's heading\n"
            "  --test-card          show the drawing test card instead of the tutor (Esc ends it)\n"
            "  --headless           run without a window or audio, on virtual time:\n"
            "    --keys FILE        the key script (docs/key-scripts.md); - reads standard input;\n"

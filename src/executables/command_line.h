@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/hosts/headless.h"
 #include "platform/hosts/sdl.h"
@@ -17,6 +18,9 @@ struct TutorOptions {
     std::string newRecordsPath;  // --new-records FILE: write a starting file and exit
     bool report = false;         // --report: write the progress report and exit
     std::string reportDir;       // --out DIR: where the report goes (default: beside the records file)
+    // The class report: every --records in order (recordsPath keeps the last), and --title TEXT.
+    std::vector<std::string> reportRecords;
+    std::string reportTitle;
 };
 
 struct CommandLine {

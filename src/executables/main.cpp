@@ -1,7 +1,7 @@
 // The executable: reads the command line, then runs the tutor (or the test card) on the chosen host.
 // The only place that knows both the program and the hosts.
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "executables/command_line.h"
@@ -18,16 +18,32 @@
 
 namespace {
 
-// --report: the progress report from the records file, dated with today's local date.
+// Each line of a message for the user, after the program's name.
+void printLines(std::FILE* out, const std::string& text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::fprintf(out, "tallywhirl: %s\n", text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
+
+// --report: the progress report from the records files, dated with today's local date.
 int writeReport(const TutorOptions& options) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const ReportDate date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    const std::string records = options.recordsPath.empty() ? recordsPath() : options.recordsPath;
+    ReportInput input;
+    input.date = reportDateToday();
+    input.title = options.reportTitle;
     std::string message;
-    if (!writeReportFiles(records, options.reportDir, date, message)) {
-        std::fprintf(stderr, "tallywhirl: %s\n", message.c_str());
+    if (!readReportInput(options.reportRecords, input, message)) {
+        printLines(stderr, message);
+        return 1;
+    }
+    for (const ReportFile& file : input.files) {
+        for (const std::string& warning : file.warnings)
+            std::fprintf(stderr, "tallywhirl: warning: %s\n", warning.c_str());
+    }
+    if (!writeReportFiles(input, options.reportDir, message)) {
+        printLines(stderr, message);
         return 1;
     }
     std::puts(message.c_str());

@@ -1,6 +1,6 @@
 // The browser build's entry: a starting records file on the first visit, then the tutor on the
-// browser host; and what the page's records buttons ask of the program. The only place of the browser
-// build that knows both the program and the host.
+// browser host; and what the page's records and report buttons ask of the program. The only place of the
+// browser build that knows both the program and the host.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -8,12 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "model/records.h"
 #include "model/web_records.h"
 #include "platform/files.h"
 #include "platform/hosts/web.h"
 #include "program/startup.h"
+#include "report/report_csv.h"
+#include "report/report_files.h"
+#include "report/report_html.h"
+#include "report/report_text.h"
 
 namespace {
 
@@ -70,4 +75,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tallywhirlReplaceRecords(const uint8
     replacementSize = static_cast<size_t>(size);
     pc::webRunPageEvent(writeReplacement);
     return replacementMessage;
+}
+
+// ---- The progress report ---------------------------------------------------------------------------
+
+namespace {
+
+std::string reportPage;
+std::string reportMessage;
+
+}  // namespace
+
+// The progress report of the records file as last saved, the page that `tallywhirl --report` writes,
+// with its CSV linked for download; null when the file cannot be read (tallywhirlReportMessage says
+// why). The text lasts until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tallywhirlMakeReport() {
+    ReportInput input;
+    input.date = reportDateToday();
+    reportPage.clear();
+    if (!readReportInput({recordsPath()}, input, reportMessage)) {
+        // The message's lines are meant for a terminal; the page shows them as one.
+        for (char& c : reportMessage) c = c == '\n' ? ' ' : c;
+        return nullptr;
+    }
+    reportPage = reportHtml(input, "data:text/csv;charset=utf-8," + percentEncoded(reportCsv(input)));
+    return reportPage.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tallywhirlReportMessage() {
+    return reportMessage.c_str();
 }

@@ -309,11 +309,14 @@ bool loadRecords() {
     return true;
 }
 
-bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]) {
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes], RecordsRead* read) {
     std::vector<uint8_t> file;
     if (pc::files::readFile(path, MaximumFileBytesRead, file) != pc::files::FileResult::Ok)
         return false;
-    translateFromFile(file, image);
+    const Translated translated = translateFromFile(file, image);
+    if (read != nullptr)
+        *read = RecordsRead{file.size(), translated.fileBytes, translated.imageBytes,
+                            file.size() == MaximumFileBytesRead};
     return true;
 }
 

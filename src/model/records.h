@@ -16,9 +16,18 @@ void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&re
 // Image bytes a short file does not supply keep their previous content. A file that loads but is not
 // the size of a records image, or whose names hold control bytes, gets a warning on standard error.
 bool loadRecords();
-// Reads a records file into image the way loadRecords does, touching nothing else; false (image
-// untouched) when it cannot be opened or read. The progress report reads the file through it.
-bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes]);
+// What reading a records file gave: the file's bytes read (at most twice an image and one), the first
+// usedBytes of them giving imageBytes of the image; readLimitReached when the file may go on further.
+struct RecordsRead {
+    size_t fileBytes = 0;
+    size_t usedBytes = 0;
+    int imageBytes = 0;
+    bool readLimitReached = false;
+};
+// Reads a records file into image the way loadRecords does, touching nothing else and saying nothing;
+// false (image untouched) when it cannot be opened or read. The progress report reads the file
+// through it, and gives the loader's warnings itself from what it read.
+bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes], RecordsRead* read = nullptr);
 // Writes state.records crash-safely; false, with the old file intact, when any step fails. A file
 // without write permission is never replaced (a failure); where the directory refuses new files the
 // file is written in place, and standard error says so. Before the new file replaces the old one, the

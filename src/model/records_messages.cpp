@@ -11,33 +11,13 @@
 
 namespace {
 
-// The file as a person finds it: its full path (the tutor may have been started anywhere).
+// The records file as a person finds it: its full path (the tutor may have been started anywhere).
 std::string fullPath() {
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(recordsPath(), error);
-    return error ? std::string(recordsPath()) : full.lexically_normal().string();
+    return fullPathOf(recordsPath());
 }
 
-// The path as given, quoted for a shell when it needs it, for commands to copy.
 std::string quotedPath() {
-    const std::string path = recordsPath();
-    bool plain = !path.empty();
-    for (char c : path) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '.' || c == '_' || c == '-' || c == '/' || c == '+';
-        plain = plain && safe;
-    }
-    if (plain)
-        return path;
-    std::string quoted = "'";
-    for (char c : path) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
+    return shellQuoted(recordsPath());
 }
 
 // A short account of the system's reason, then the system's own words.
@@ -68,12 +48,42 @@ int firstControlByte(const char* field, int width) {
 
 }  // namespace
 
+std::string fullPathOf(const char* path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? std::string(path) : full.lexically_normal().string();
+}
+
+// Quoted only when it needs it, so the commands a message offers can be copied as they stand.
+std::string shellQuoted(const char* given) {
+    const std::string path = given;
+    bool plain = !path.empty();
+    for (char c : path) {
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '.' || c == '_' || c == '-' || c == '/' || c == '+';
+        plain = plain && safe;
+    }
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (char c : path) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string recordsOpenFailure(const char* path, int error) {
+    return "cannot open the records file " + fullPathOf(path) + ": " + reasonFor(error);
+}
+
 void reportLoadFailure() {
     const int error = lastRecordsFailure().error;
-    const std::string path = fullPath();
     const std::string given = quotedPath();
-    std::fprintf(stderr, "tallywhirl: cannot open the records file %s: %s.\n", path.c_str(),
-                 reasonFor(error).c_str());
+    std::fprintf(stderr, "tallywhirl: %s.\n", recordsOpenFailure(recordsPath(), error).c_str());
     switch (error) {
         case ENOENT:
             std::fprintf(stderr,
@@ -122,25 +132,30 @@ void reportInPlaceSave(int reason) {
                  fullPath().c_str(), std::strerror(reason));
 }
 
-void warnAboutRecordsSize(size_t fileBytes, size_t usedBytes, int imageBytes, bool readLimitReached) {
-    const std::string path = fullPath();
-    if (fileBytes == 0) {
-        std::fprintf(stderr, "tallywhirl: warning: %s is empty; it loads as three free places.\n",
-                     path.c_str());
-    } else if (imageBytes < RecordsImageBytes) {
-        std::fprintf(stderr,
-                     "tallywhirl: warning: %s is short: %zu bytes, less than the %d of a records image; the "
-                     "rest loads as zero bytes.\n",
-                     path.c_str(), fileBytes, RecordsImageBytes);
-    } else if (usedBytes < fileBytes) {
-        std::fprintf(stderr,
-                     "tallywhirl: warning: %s is longer than a records image: %s%zu bytes after it are "
-                     "ignored, and the next save leaves them out.\n",
-                     path.c_str(), readLimitReached ? "at least " : "", fileBytes - usedBytes);
+std::string recordsSizeWarning(const char* path, size_t fileBytes, size_t usedBytes, int imageBytes,
+                               bool readLimitReached) {
+    const std::string full = fullPathOf(path);
+    char text[160];
+    if (fileBytes == 0)
+        return full + " is empty; it loads as three free places.";
+    if (imageBytes < RecordsImageBytes) {
+        std::snprintf(
+            text, sizeof text,
+            " is short: %zu bytes, less than the %d of a records image; the rest loads as zero bytes.",
+            fileBytes, RecordsImageBytes);
+        return full + text;
     }
+    if (usedBytes < fileBytes) {
+        std::snprintf(text, sizeof text,
+                      " is longer than a records image: %s%zu bytes after it are ignored, and the next save "
+                      "leaves them out.",
+                      readLimitReached ? "at least " : "", fileBytes - usedBytes);
+        return full + text;
+    }
+    return "";
 }
 
-void warnAboutControlBytes(const StudentRecord (&records)[StudentSlotCount]) {
+std::string controlBytesWarning(const char* path, const StudentRecord (&records)[StudentSlotCount]) {
     std::string places;
     int firstOdd = -1;
     for (int slot = 0; slot < StudentSlotCount; ++slot) {
@@ -158,9 +173,22 @@ void warnAboutControlBytes(const StudentRecord (&records)[StudentSlotCount]) {
         places += (places.empty() ? "" : ", ") + std::to_string(slot + 1);
     }
     if (places.empty())
-        return;
-    std::fprintf(stderr,
-                 "tallywhirl: warning: %s: names in place %s hold control bytes (the first is 0x%02X); they "
-                 "load as they are.\n",
-                 fullPath().c_str(), places.c_str(), static_cast<unsigned>(firstOdd));
+        return "";
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(firstOdd));
+    return fullPathOf(path) + ": names in place " + places + " hold control bytes (the first is " + code +
+           "); they load as they are.";
+}
+
+void warnAboutRecordsSize(size_t fileBytes, size_t usedBytes, int imageBytes, bool readLimitReached) {
+    const std::string warning =
+        recordsSizeWarning(recordsPath(), fileBytes, usedBytes, imageBytes, readLimitReached);
+    if (!warning.empty())
+        std::fprintf(stderr, "tallywhirl: warning: %s\n", warning.c_str());
+}
+
+void warnAboutControlBytes(const StudentRecord (&records)[StudentSlotCount]) {
+    const std::string warning = controlBytesWarning(recordsPath(), records);
+    if (!warning.empty())
+        std::fprintf(stderr, "tallywhirl: warning: %s\n", warning.c_str());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "model/program_state.h"
 
@@ -18,3 +19,15 @@ void reportInPlaceSave(int reason);
 void warnAboutRecordsSize(size_t fileBytes, size_t usedBytes, int imageBytes, bool readLimitReached);
 // Names (first, last and word-problem names) that hold control bytes.
 void warnAboutControlBytes(const StudentRecord (&records)[StudentSlotCount]);
+
+// The same warnings as sentences about any records file (named by its full path), without the
+// "tallywhirl: warning: " the tutor puts before them; empty when there is nothing to say.
+std::string recordsSizeWarning(const char* path, size_t fileBytes, size_t usedBytes, int imageBytes,
+                               bool readLimitReached);
+std::string controlBytesWarning(const char* path, const StudentRecord (&records)[StudentSlotCount]);
+// "cannot open the records file FULL PATH: it is missing (No such file or directory)": the first line
+// of reportLoadFailure for any path and error code.
+std::string recordsOpenFailure(const char* path, int error);
+// The path as a person finds it (absolute, normalised), and as given but quoted for a shell.
+std::string fullPathOf(const char* path);
+std::string shellQuoted(const char* path);

@@ -220,13 +220,12 @@ void removeTemp(int fd, const std::string& tempPath) {
     errno = saved;
 }
 
-// One complete attempt: temporary file, content, flush, close, and the rename or link into place.
-// Returns 0, EEXIST when CreateNew found the name taken, or the errno of the failed step; on failure
-// nothing of the attempt is left on disk.
-// tempRefused is set when the temporary file itself could not be made.
-Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMode mode, bool& tempRefused) {
+// The content in a new, flushed and closed temporary file beside the target (its name in tempPath);
+// on failure nothing is left on disk, and tempRefused says whether the file itself could not be made.
+Error writeTemp(const Target& target, const uint8_t* data, size_t bytes, std::string& tempPath,
+                bool& tempRefused) {
     tempRefused = false;
-    std::string tempPath = target.tempPattern;
+    tempPath = target.tempPattern;
     int fd = currentOps.openTemp(tempPath.data());
     if (fd < 0) {
         tempRefused = true;
@@ -249,6 +248,18 @@ Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMo
         removeTemp(-1, tempPath);
         return error;
     }
+    return 0;
+}
+
+// One complete attempt: temporary file, content, flush, close, and the rename or link into place.
+// Returns 0, EEXIST when CreateNew found the name taken, or the errno of the failed step; on failure
+// nothing of the attempt is left on disk.
+// tempRefused is set when the temporary file itself could not be made.
+Error writeOnce(const Target& target, const uint8_t* data, size_t bytes, WriteMode mode, bool& tempRefused) {
+    std::string tempPath;
+    Error error = writeTemp(target, data, bytes, tempPath, tempRefused);
+    if (error != 0)
+        return error;
 
     if (mode == WriteMode::Replace) {
         if (currentOps.rename(tempPath.c_str(), target.path.c_str()) < 0) {
@@ -427,6 +438,91 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
         lastErrorCode = error;
         return FileResult::Failed;
     }
+}
+
+FileResult writeFilesTogether(const FileContent* files, size_t count, size_t& failedIndex) {
+    lastErrorCode = 0;
+    lastInPlaceCode = 0;
+    failedIndex = 0;
+    std::vector<Target> targets;
+    for (size_t i = 0; i < count; ++i) {
+        if (files[i].path == nullptr || *files[i].path == '\0') {
+            failedIndex = i;
+            lastErrorCode = ENOENT;
+            return FileResult::Failed;
+        }
+        targets.push_back(targetFor(files[i].path, WriteMode::Replace));
+        if (targets.back().readOnly) {
+            failedIndex = i;
+            lastErrorCode = EACCES;
+            return FileResult::ReadOnly;
+        }
+    }
+    std::vector<std::string> temps(count);
+    const auto removeTemps = [&] {
+        for (const std::string& temp : temps) {
+            if (!temp.empty())
+                removeTemp(-1, temp);
+        }
+    };
+    for (size_t i = 0; i < count; ++i) {
+        bool tempRefused = false;
+        const Error error = writeTemp(targets[i], files[i].data, files[i].bytes, temps[i], tempRefused);
+        if (error != 0) {
+            temps[i].clear();
+            removeTemps();
+            failedIndex = i;
+            lastErrorCode = error;
+            return FileResult::Failed;
+        }
+    }
+    // A second name for each old file, so that a rename failing half-way can put it back.
+    std::vector<std::string> kept(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!targets[i].existingRegularFile)
+            continue;
+        std::string name = targets[i].tempPattern;
+        name.replace(name.size() - 6, 6, "kept");
+        currentOps.unlink(name.c_str());  // left by a run that stopped half-way, if at all
+        if (currentOps.link(targets[i].path.c_str(), name.c_str()) == 0)
+            kept[i] = name;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (currentOps.rename(temps[i].c_str(), targets[i].path.c_str()) == 0) {
+            temps[i].clear();
+            continue;
+        }
+        const Error error = errno != 0 ? errno : EIO;
+        for (size_t j = 0; j < i; ++j) {
+            if (!kept[j].empty()) {
+                if (currentOps.rename(kept[j].c_str(), targets[j].path.c_str()) == 0)
+                    kept[j].clear();
+            } else if (!targets[j].existingRegularFile) {
+                currentOps.unlink(targets[j].path.c_str());
+            }
+        }
+        removeTemps();
+        for (const std::string& name : kept) {
+            if (!name.empty())
+                currentOps.unlink(name.c_str());
+        }
+        failedIndex = i;
+        lastErrorCode = error;
+        return FileResult::Failed;
+    }
+    for (const std::string& name : kept) {
+        if (!name.empty())
+            currentOps.unlink(name.c_str());
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Error error = flushDirectory(targets[i].directory);
+        if (error != 0) {
+            failedIndex = count;
+            lastErrorCode = error;
+            return FileResult::Failed;
+        }
+    }
+    return FileResult::Ok;
 }
 
 }  // namespace pc::files

@@ -75,7 +75,21 @@ enum class WriteMode : int {
 // still reported, though the new content is then already in place.
 FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, WriteMode mode);
 
-// The errno of the last failed readFile or writeFileSafely (0 after success).
+// Several files replaced together or not at all. Each content goes to a flushed temporary file beside
+// its name; only when every one is whole are they renamed into place, in order. Should a rename fail,
+// the files renamed before it are put back: an old file from a second name linked to it before the
+// renames (where the file system has no hard links it stays replaced), a new one removed. Read-only
+// files are refused before anything is written; there is no writing in place and no critical-error
+// handler. failedIndex names the file that failed, or is count when every file is in place and only
+// flushing a directory afterwards failed.
+struct FileContent {
+    const char* path;
+    const uint8_t* data;
+    size_t bytes;
+};
+FileResult writeFilesTogether(const FileContent* files, size_t count, size_t& failedIndex);
+
+// The errno of the last failed readFile, writeFileSafely or writeFilesTogether (0 after success).
 int lastError();
 // 0 when the last successful writeFileSafely went the crash-safe way; otherwise it wrote in place and
 // this is the errno with which the directory refused the temporary file.

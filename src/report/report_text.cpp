@@ -97,14 +97,78 @@ std::string escapeHtml(std::string_view text) {
 }
 
 std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    std::string guarded;
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        guarded = "'";
+    guarded += text;
+    if (guarded.find_first_of(",\"\r\n") == std::string::npos)
+        return guarded;
     std::string out = "\"";
-    for (char c : text) {
+    for (char c : guarded) {
         if (c == '"')
             out += '"';
         out += c;
     }
     out += '"';
+    return out;
+}
+
+std::string cleanText(std::string_view text) {
+    const auto byteAt = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](size_t i) { return i < text.size() && (byteAt(i) & 0xC0) == 0x80; };
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char b = byteAt(i);
+        size_t length = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            length = 1;
+            c = b;
+        } else if ((b & 0xE0) == 0xC0 && continuation(i + 1)) {
+            length = 2;
+            c = ((b & 0x1F) << 6) | (byteAt(i + 1) & 0x3F);
+            if (c < 0x80)
+                c = 0xFFFD;
+        } else if ((b & 0xF0) == 0xE0 && continuation(i + 1) && continuation(i + 2)) {
+            length = 3;
+            c = ((b & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) | (byteAt(i + 2) & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                c = 0xFFFD;
+        } else if ((b & 0xF8) == 0xF0 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+            length = 4;
+            c = ((b & 0x07) << 18) | ((byteAt(i + 1) & 0x3F) << 12) | ((byteAt(i + 2) & 0x3F) << 6) |
+                (byteAt(i + 3) & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF)
+                c = 0xFFFD;
+        } else {
+            length = 1;
+            c = 0xFFFD;
+        }
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        if (control || c == 0xFFFD) {
+            out += "\uFFFD";
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string percentEncoded(std::string_view text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                           b == '-' || b == '.' || b == '_' || b == '~';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += Hex[b >> 4];
+            out += Hex[b & 0x0F];
+        }
+    }
     return out;
 }

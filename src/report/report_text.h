@@ -18,5 +18,14 @@ std::string fieldText(const char* field, int width);
 
 // Text with & < > " ' replaced by character references, safe in element content and quoted attributes.
 std::string escapeHtml(std::string_view text);
-// One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote, CR or LF.
+// One CSV text field. A text that begins with = + - @, a tab or a carriage return gets an apostrophe
+// in front, so that a spreadsheet shows it as text rather than running it as a formula; the field is
+// then quoted, with its quotes doubled, when it holds a comma, a quote, CR or LF.
 std::string csvField(std::string_view text);
+
+// Text from outside the records (a path, a title from the command line) as well-formed UTF-8 without
+// control characters: every byte that is not part of a well-formed character, and every control
+// character, becomes U+FFFD.
+std::string cleanText(std::string_view text);
+// Text with every byte but letters, digits and - . _ ~ percent-encoded, for a data: URL.
+std::string percentEncoded(std::string_view text);

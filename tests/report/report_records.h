@@ -8,6 +8,8 @@
 
 #include "model/program_state.h"
 #include "model/records.h"
+#include "report/report_files.h"
+#include "report/report_input.h"
 #include "toolkit/drawing_state.h"
 
 namespace report_testing {
@@ -39,6 +41,37 @@ inline std::vector<uint8_t> imageWith(const std::vector<Student>& students) {
 
 inline const uint8_t (&asImage(const std::vector<uint8_t>& bytes))[RecordsImageBytes] {
     return *reinterpret_cast<const uint8_t(*)[RecordsImageBytes]>(bytes.data());
+}
+
+// A report of images, each as a file of the given name.
+inline ReportInput inputOf(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files,
+                           const ReportDate& date = ReportDate{2026, 12, 20}, const std::string& title = "") {
+    ReportInput input;
+    input.date = date;
+    input.title = title;
+    for (const auto& [name, image] : files) {
+        ReportFile file;
+        file.path = name;
+        std::memcpy(file.image, image.data(), std::min<size_t>(image.size(), RecordsImageBytes));
+        input.files.push_back(file);
+    }
+    nameReportFiles(input.files);
+    return input;
+}
+
+// The report of one image, as the file TW12RECS.DAT.
+inline ReportInput oneFile(const std::vector<uint8_t>& image,
+                           const ReportDate& date = ReportDate{2026, 12, 20}) {
+    return inputOf({{"TW12RECS.DAT", image}}, date);
+}
+
+// What --report does: reads the records files (and folders) and writes the two files.
+inline bool makeReport(const std::vector<std::string>& records, const std::string& out,
+                       const ReportDate& date, std::string& message, const std::string& title = "") {
+    ReportInput input;
+    input.date = date;
+    input.title = title;
+    return readReportInput(records, input, message) && writeReportFiles(input, out, message);
 }
 
 // The file bytes of an image: a CR before every LF.

@@ -78,4 +78,30 @@ TEST(ReportText, HtmlEscapingAndCsvQuoting) {
     EXPECT_EQ(csvField(""), "");
 }
 
+TEST(ReportText, EveryFirstCharacterASpreadsheetRunsAsAFormulaGetsAnApostrophe) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=1+1", "'=1+1"},     {"+1", "'+1"},
+        {"-1", "'-1"},         {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},       {"\rx", "\"'\rx\""},
+        {"=a,b", "\"'=a,b\""}, {"=\"x\"", "\"'=\"\"x\"\"\""},
+        {"a=b", "a=b"},        {"1-2", "1-2"},
+        {"'=x", "'=x"},        {" =x", " =x"},
+        {"\n=x", "\"\n=x\""},  {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(csvField(c.text), c.field) << c.text;
+}
+
+TEST(ReportText, OutsideTextBecomesWellFormedUtf8WithoutControlCharacters) {
+    EXPECT_EQ(cleanText("Class 2B"), "Class 2B");
+    EXPECT_EQ(cleanText("\u00E9\u263A\U0001F600"), "\u00E9\u263A\U0001F600");
+    EXPECT_EQ(cleanText("a\tb\x7F\xC2\x85"), "a\uFFFDb\uFFFD\uFFFD");  // C0, DEL, C1
+    EXPECT_EQ(cleanText("\xE9t\xC3"), "\uFFFDt\uFFFD");                // Latin-1, cut short
+    EXPECT_EQ(cleanText("\xC0\xAF\xED\xA0\x80"), "\uFFFD\uFFFD");      // an overlong form, a surrogate
+    EXPECT_EQ(percentEncoded("a,b \"\r\n\u00E9~"), "a%2Cb%20%22%0D%0A%C3%A9~");
+}
+
 }  // namespace

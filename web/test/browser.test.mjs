@@ -308,6 +308,71 @@ test('loading a good records file replaces the records and starts the tutor agai
   assert.ok(drawn(events, 'Cai Lee ?'));
 });
 
+// RFC 4180 text to rows (CRLF between rows; quoted fields with doubled quotes).
+function parseCsv(text) {
+  const rows = [];
+  let row = [];
+  let field = '';
+  let quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { field += '"'; i++; } else if (c === '"') quoted = false; else field += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') { row.push(field); field = ''; } else if (c === '\r' && text[i + 1] === '\n') {
+      row.push(field); rows.push(row); row = []; field = ''; i++;
+    } else field += c;
+  }
+  return rows;
+}
+
+test('"Progress report" opens the native report of the stored records in a new tab, with its CSV', async () => {
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  const [tab] = await Promise.all([context.waitForEvent('page'), page.locator('#report').click()]);
+  await tab.waitForLoadState();
+  assert.match(await page.locator('#status').textContent(), /opened in a new tab/);
+  assert.equal(await tab.locator('h1#overview').textContent(), 'Class overview');
+  const rows = tab.locator('table.levels tbody tr');
+  assert.equal(await rows.count(), 2);
+  assert.equal(await rows.nth(0).locator('th').textContent(), 'Cai Lee');
+  assert.equal(await rows.nth(1).locator('th').textContent(), 'Bea Kim');
+  assert.equal(await rows.nth(0).locator('td.file').textContent(), 'TW12RECS.DAT');
+  assert.equal(await tab.locator('section.child:not(.overview)').count(), 2);
+  assert.equal(await page.evaluate(() => Module.tallywhirl.running), true, 'the tutor runs on');
+  await tab.screenshot({ path: path.join(artefacts, 'report.png'), fullPage: true });
+
+  // Ready to print: printing leaves the link out and shows the charts for paper.
+  await tab.emulateMedia({ media: 'print' });
+  assert.equal(await tab.locator('.tools').isVisible(), false);
+  assert.equal(await tab.locator('svg.chart.wide').first().isVisible(), true);
+  await tab.emulateMedia({ media: 'screen' });
+
+  const [download] = await Promise.all([tab.waitForEvent('download'), tab.locator('text=Download CSV').click()]);
+  assert.equal(download.suggestedFilename(), 'tallywhirl-report.csv');
+  const csvFile = path.join(artefacts, 'tallywhirl-report.csv');
+  await download.saveAs(csvFile);
+  const csv = parseCsv(fs.readFileSync(csvFile, 'utf8'));
+  assert.deepEqual(csv[0], ['first name', 'last name', 'category', 'level', 'top level', 'right', 'tried', 'file']);
+  assert.equal(csv.length, 1 + 2 * 9);
+  assert.deepEqual(csv[1].slice(0, 3).concat(csv[1].slice(7)), ['Cai', 'Lee', 'Counting', 'TW12RECS.DAT']);
+  assert.equal(csv[10][0], 'Bea');
+
+  // The same code made it: the native report of the same file is the same page but for the link.
+  const html = await tab.evaluate(() => fetch(location.href).then((response) => response.text()));
+  await tab.close();
+  if (!nativeBinary) {
+    console.log('# no native tallywhirl given (TALLYWHIRL_NATIVE): the native report is not compared');
+    return;
+  }
+  const folder = fs.mkdtempSync(path.join(artefacts, 'report-'));
+  const records = path.join(folder, 'TW12RECS.DAT');
+  fs.writeFileSync(records, Buffer.from(await page.evaluate(() => Array.from(Module.tallywhirl.readRecords()))));
+  execFileSync(nativeBinary, ['--report', '--records', records], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const native = fs.readFileSync(path.join(folder, 'tallywhirl-report.html'), 'utf8');
+  assert.equal(html.replace(/<p class="tools">.*<\/p>\n/, ''), native);
+  assert.equal(fs.readFileSync(path.join(folder, 'tallywhirl-report.csv'), 'utf8'), fs.readFileSync(csvFile, 'utf8'));
+});
+
 test('the adapter comes from the address: ?adapter=ega shows the 640 x 350 screen at 4:3', async () => {
   await openTutor(fast + '&adapter=ega');
   await page.waitForFunction(() => document.getElementById('screen').height === 350, null, { timeout: stepTimeoutMs });
