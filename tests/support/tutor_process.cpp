@@ -122,12 +122,22 @@ TutorProcess startTutor(const std::vector<std::string>& arguments, const std::st
     return tutor;
 }
 
-bool readOutputUntil(TutorProcess& tutor, const std::string& needle, int timeoutMs) {
+namespace {
+
+size_t occurrences(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+bool readOutputUntil(TutorProcess& tutor, const std::string& needle, int timeoutMs, size_t count) {
     const int64_t deadline = nowMs() + timeoutMs;
-    while (tutor.outText.find(needle) == std::string::npos) {
+    while (occurrences(tutor.outText, needle) < count) {
         const int64_t left = deadline - nowMs();
         if (left <= 0 || !pump(tutor, static_cast<int>(left)))
-            return tutor.outText.find(needle) != std::string::npos;
+            return occurrences(tutor.outText, needle) >= count;
     }
     return true;
 }

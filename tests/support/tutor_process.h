@@ -24,8 +24,8 @@ struct TutorProcess {
 // on top of this process's environment.
 TutorProcess startTutor(const std::vector<std::string>& arguments, const std::string& directory = ".",
                         const std::vector<std::string>& environment = {});
-// Reads its output until outText holds needle (true), it ends, or timeoutMs pass.
-bool readOutputUntil(TutorProcess& tutor, const std::string& needle, int timeoutMs);
+// Reads its output until outText holds needle count times (true), it ends, or timeoutMs pass.
+bool readOutputUntil(TutorProcess& tutor, const std::string& needle, int timeoutMs, size_t count = 1);
 void sendKeys(TutorProcess& tutor, const std::string& keys);
 void closeKeys(TutorProcess& tutor);
 // Waits at most timeoutMs for its end (then kills it), reading all it writes; its exit status, or -1
