@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "model/program_state.h"
-#include "platform/hosts/sdl_audio.h"
 #include "model/records.h"
+#include "platform/hosts/sdl_audio.h"
 #include "support/files.h"
 #include "support/records_oracle.h"
 #include "support/tutor_process.h"
@@ -98,11 +98,13 @@ struct Keyboard {
         openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
         closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XCloseDisplay"));
         stringToKeysym = reinterpret_cast<unsigned long (*)(const char*)>(dlsym(xlib, "XStringToKeysym"));
-        keysymToKeycode = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(xlib, "XKeysymToKeycode"));
+        keysymToKeycode =
+            reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(xlib, "XKeysymToKeycode"));
         flush = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFlush"));
-        fakeKey = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtest, "XTestFakeKeyEvent"));
-        fakeMotion =
-            reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtest, "XTestFakeMotionEvent"));
+        fakeKey =
+            reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtest, "XTestFakeKeyEvent"));
+        fakeMotion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
+            dlsym(xtest, "XTestFakeMotionEvent"));
         if (openDisplay == nullptr || fakeKey == nullptr || fakeMotion == nullptr)
             return false;
         display = openDisplay(name.c_str());
@@ -167,16 +169,18 @@ protected:
         const auto killed = std::chrono::steady_clock::now();
         stopXServer(server);
         const int status = testing_support::finishTutor(tutor, DisplayLossEndMs + 3000);
-        endMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed)
-                    .count();
+        endMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed)
+                .count();
         return status;
     }
 
     void expectEndedThroughTheQuitPath(const TutorProcess& tutor, int status, int64_t endMs) {
         EXPECT_EQ(status, 1) << tutor.errText;
         EXPECT_LT(endMs, DisplayLossEndMs);
-        EXPECT_NE(tutor.errText.find("tallywhirl: the connection to the display " + server.display + " was lost"),
-                  std::string::npos)
+        EXPECT_NE(
+            tutor.errText.find("tallywhirl: the connection to the display " + server.display + " was lost"),
+            std::string::npos)
             << tutor.errText;
         EXPECT_NE(tutor.outText.find("{\"ev\":\"end\""), std::string::npos);
         EXPECT_NE(tutor.outText.find("\"reason\":\"display\""), std::string::npos);
@@ -193,7 +197,8 @@ protected:
 
 TEST_F(SdlDisplayLoss, AtTheTitleTheRunSavesAndEnds) {
     TutorProcess tutor = startWindow();
-    ASSERT_TRUE(testing_support::readOutputUntil(tutor, "\"op\":\"load\",\"ok\":1", StartMs)) << tutor.errText;
+    ASSERT_TRUE(testing_support::readOutputUntil(tutor, "\"op\":\"load\",\"ok\":1", StartMs))
+        << tutor.errText;
     ASSERT_TRUE(testing_support::readOutputUntil(tutor, "\"ev\":\"text\"", StartMs)) << tutor.errText;
     int64_t endMs = 0;
     const int status = killServerAndFinish(tutor, endMs);
@@ -206,10 +211,12 @@ TEST_F(SdlDisplayLoss, InAProblemSetTheSignedInChildIsSaved) {
     if (!keyboard.open(server.display))
         GTEST_SKIP() << "no XTEST to type on the private X server";
     TutorProcess tutor = startWindow();
-    ASSERT_TRUE(testing_support::readOutputUntil(tutor, "\"op\":\"load\",\"ok\":1", StartMs)) << tutor.errText;
+    ASSERT_TRUE(testing_support::readOutputUntil(tutor, "\"op\":\"load\",\"ok\":1", StartMs))
+        << tutor.errText;
     // A new child signs up ("ann lee") and opens the Add set; one key at a time, each once the tutor
     // has taken the one before.
-    const std::vector<const char*> keys = {"space", "a", "n", "n", "Return", "l", "e", "e", "Return", "y", "2", "1"};
+    const std::vector<const char*> keys = {"space", "a", "n",      "n", "Return", "l",
+                                           "e",     "e", "Return", "y", "2",      "1"};
     for (size_t i = 0; i < keys.size(); ++i) {
         keyboard.type(keys[i]);
         ASSERT_TRUE(testing_support::readOutputUntil(tutor, "\"ev\":\"key\"", StartMs, i + 1))

@@ -103,8 +103,8 @@ TEST_F(RecordsAtTheStart, RecordsInUseAreRefusedOnTheScreenAndOnStandardErrorBef
     EXPECT_TRUE(drew(refused, "These records are in use by another Tallywhirl window."));
     EXPECT_TRUE(traced(refused, "lock", 0));
     EXPECT_TRUE(testing_support::eventsOf(refused, "records").size() == 1u) << "no load, no save";
-    EXPECT_NE(errors.find("tallywhirl: the records file " + path + " is in use by another Tallywhirl (process " +
-                          std::to_string(::getpid()) + ")"),
+    EXPECT_NE(errors.find("tallywhirl: the records file " + path +
+                          " is in use by another Tallywhirl (process " + std::to_string(::getpid()) + ")"),
               std::string::npos)
         << errors;
     EXPECT_EQ(readBytes(path), starting);
@@ -139,15 +139,16 @@ TEST_F(RecordsAtTheStart, ALockOnAFileItselfIsHeldAgainstASecondOpenAndLetGo) {
 }
 
 TEST_F(RecordsAtTheStart, TheStartRemovesTheTemporaryFilesOfKilledSavesAndNothingElse) {
-    const std::vector<std::string> leftovers = {".TW12RECS.DAT.a1B2c3", ".TW12RECS.BAK.Zz9Yy8", ".TW12RECS.BAK.link"};
+    const std::vector<std::string> leftovers = {".TW12RECS.DAT.a1B2c3", ".TW12RECS.BAK.Zz9Yy8",
+                                                ".TW12RECS.BAK.link"};
     const std::vector<std::string> others = {
-        ".TW12RECS.DAT.a1B2c",   // five places
-        ".TW12RECS.DAT.a1B2c3d", // seven
-        ".TW12RECS.DAT.a1-2c3",  // not a letter or digit
-        "TW12RECS.DAT.a1B2c3",   // no leading dot
-        ".OTHER.DAT.a1B2c3",     // another file's
-        ".TW12RECS.DAT.lnk123",  // a symbolic link, below
-        ".TW12RECS.DAT.dir123",  // a directory, below
+        ".TW12RECS.DAT.a1B2c",    // five places
+        ".TW12RECS.DAT.a1B2c3d",  // seven
+        ".TW12RECS.DAT.a1-2c3",   // not a letter or digit
+        "TW12RECS.DAT.a1B2c3",    // no leading dot
+        ".OTHER.DAT.a1B2c3",      // another file's
+        ".TW12RECS.DAT.lnk123",   // a symbolic link, below
+        ".TW12RECS.DAT.dir123",   // a directory, below
         "notes.txt",
     };
     for (const std::string& name : leftovers) testing_support::writeBytes(directory + "/" + name, {'x'});
@@ -216,8 +217,8 @@ TEST_F(RecordsAtTheStart, NamesThatAreNoRecordsFileAreRefusedAndLeftAsTheyAre) {
         const char* what;
         std::string words;
     };
-    for (const Case& c : {Case{"fifo", "it is a FIFO (named pipe)"}, Case{"device", "it is a character device"},
-                          Case{"socket", "it is a socket"}}) {
+    for (const Case& c : {Case{"fifo", "it is a FIFO (named pipe)"},
+                          Case{"device", "it is a character device"}, Case{"socket", "it is a socket"}}) {
         SCOPED_TRACE(c.what);
         ::unlink(path.c_str());
         int socketFd = -1;
@@ -239,7 +240,8 @@ TEST_F(RecordsAtTheStart, NamesThatAreNoRecordsFileAreRefusedAndLeftAsTheyAre) {
         const SessionResult result = run(AnnSignsUpAndLeaves, errors);
         EXPECT_EQ(result.status, 1);
         EXPECT_TRUE(drew(result, "Cannot open records file..."));
-        EXPECT_NE(errors.find("cannot open the records file " + path + ": " + c.words), std::string::npos) << errors;
+        EXPECT_NE(errors.find("cannot open the records file " + path + ": " + c.words), std::string::npos)
+            << errors;
         struct stat after {};
         ASSERT_EQ(::stat(path.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
@@ -259,7 +261,8 @@ TEST_F(RecordsAtTheStart, ADanglingLinkGetsAdviceThatWorks) {
     EXPECT_EQ(run(AnnSignsUpAndLeaves, errors).status, 1);
     const std::string target = directory + "/class/TW12RECS.DAT";
     const std::string advice = "run: tallywhirl --new-records " + target + "\n";
-    ASSERT_NE(errors.find("is a symbolic link to " + target + ", which does not exist"), std::string::npos) << errors;
+    ASSERT_NE(errors.find("is a symbolic link to " + target + ", which does not exist"), std::string::npos)
+        << errors;
     ASSERT_NE(errors.find(advice), std::string::npos) << errors;
     // Following it: the file the link names is made, and the tutor starts on the link.
     EXPECT_EQ(writeNewRecordsFile(target.c_str()), nullptr);
@@ -269,8 +272,9 @@ TEST_F(RecordsAtTheStart, ADanglingLinkGetsAdviceThatWorks) {
     ::unlink(path.c_str());
     ASSERT_EQ(::symlink((directory + "/gone/TW12RECS.DAT").c_str(), path.c_str()), 0);
     EXPECT_EQ(run(AnnSignsUpAndLeaves, errors).status, 1);
-    EXPECT_NE(errors.find("remove the link (rm " + path + "), then run: tallywhirl --new-records " + path + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        errors.find("remove the link (rm " + path + "), then run: tallywhirl --new-records " + path + "\n"),
+        std::string::npos)
         << errors;
     ::unlink(path.c_str());
     EXPECT_EQ(writeNewRecordsFile(path.c_str()), nullptr);
@@ -297,7 +301,8 @@ TEST_F(RecordsAtTheStart, AWrittenSaveWhoseFolderFlushFailedSaysItMayNotSurviveA
     const SessionResult result = run(AnnSignsUpAndSaveFails, errors);
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(readBytes(path), starting);  // Ann is in the file
-    EXPECT_NE(errors.find("the records were written, but the disk did not confirm"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the records were written, but the disk did not confirm"), std::string::npos)
+        << errors;
     EXPECT_NE(errors.find("may not survive a power cut"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("not saved"), std::string::npos) << errors;
 }

@@ -97,8 +97,8 @@ protected:
 
 TEST_F(SharedRecords, ASecondTutorIsRefusedInEveryOrderOfStartAndSaveAndTheFirstSavesWhole) {
     enum class SecondStarts { BeforeTheFirstSaves, AfterTheFirstSaved, AfterTheFirstEnded };
-    for (SecondStarts when :
-         {SecondStarts::BeforeTheFirstSaves, SecondStarts::AfterTheFirstSaved, SecondStarts::AfterTheFirstEnded}) {
+    for (SecondStarts when : {SecondStarts::BeforeTheFirstSaves, SecondStarts::AfterTheFirstSaved,
+                              SecondStarts::AfterTheFirstEnded}) {
         SCOPED_TRACE("case " + std::to_string(static_cast<int>(when)));
         robustness::writeBytes(path, files.starting);
         ::unlink((directory + "/TW12RECS.BAK").c_str());
@@ -126,13 +126,14 @@ TEST_F(SharedRecords, ASecondTutorIsRefusedInEveryOrderOfStartAndSaveAndTheFirst
         // that dismisses its message.
         std::string errors;
         EXPECT_EQ(runScripted("x <Space> \"Bea\" <Enter> \"Kim\" <Enter> y <Esc> y\n", &errors), 1);
-        EXPECT_NE(errors.find("tallywhirl: the records file " + path + " is in use by another Tallywhirl (process " +
-                              std::to_string(first.pid) + ")"),
+        EXPECT_NE(errors.find("tallywhirl: the records file " + path +
+                              " is in use by another Tallywhirl (process " + std::to_string(first.pid) + ")"),
                   std::string::npos)
             << errors;
 
-        testing_support::sendKeys(first, when == SecondStarts::BeforeTheFirstSaves ? std::string(AnnSignsUp) + "<Esc> y\n"
-                                                                                     : "y <Esc> y\n");
+        testing_support::sendKeys(first, when == SecondStarts::BeforeTheFirstSaves
+                                             ? std::string(AnnSignsUp) + "<Esc> y\n"
+                                             : "y <Esc> y\n");
         testing_support::closeKeys(first);
         EXPECT_EQ(testing_support::finishTutor(first, EndMs), 0) << first.errText;
         EXPECT_TRUE(robustness::sameBytes(robustness::readBytes(path), files.withAnn));
@@ -168,8 +169,9 @@ TEST_F(SharedRecords, AHangUpSavesTheSessionAndEndsAsATerminateDoes) {
 // random moments, each followed by a start that ends at the title.
 TEST_F(SharedRecords, AHundredKillsAtRandomMomentsLeaveAWholeFileAndTheNextStartCleansUp) {
     std::string session = AnnSignsUp;
-    const std::string addSet = "2 1 9 9 <Enter> 9 8 <Enter> <Space> 9 9 <Enter> 9 8 <Enter> <Space> 9 9 <Enter> "
-                               "9 8 <Enter> <Space> 9 9 <Enter> 9 8 <Enter> <Space> <Esc> ";
+    const std::string addSet =
+        "2 1 9 9 <Enter> 9 8 <Enter> <Space> 9 9 <Enter> 9 8 <Enter> <Space> 9 9 <Enter> "
+        "9 8 <Enter> <Space> 9 9 <Enter> 9 8 <Enter> <Space> <Esc> ";
     for (int i = 0; i < 6; ++i) session += addSet + "<Esc> n y ";
     session += "<Esc> y\n";
 
@@ -185,13 +187,16 @@ TEST_F(SharedRecords, AHundredKillsAtRandomMomentsLeaveAWholeFileAndTheNextStart
     std::vector<Bytes> whole = robustness::saveWatch().landed;
     ASSERT_EQ(whole.size(), 7u);
     whole.push_back(files.starting);
-    const auto isWhole = [&](const Bytes& file) { return std::find(whole.begin(), whole.end(), file) != whole.end(); };
+    const auto isWhole = [&](const Bytes& file) {
+        return std::find(whole.begin(), whole.end(), file) != whole.end();
+    };
     // How long a whole session takes here, to spread the kills over it.
     robustness::writeBytes(path, files.starting);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(runScripted(session), 0);
     const int sessionUs = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count());
 
     constexpr int Lanes = 4;
     constexpr int KillsPerLane = 25;
@@ -211,14 +216,15 @@ TEST_F(SharedRecords, AHundredKillsAtRandomMomentsLeaveAWholeFileAndTheNextStart
                 // Each session starts from the starting file, so its saves are the reference's.
                 robustness::writeBytes(records, files.starting);
                 ::unlink((folder + "/TW12RECS.BAK").c_str());
-                TutorProcess tutor =
-                    testing_support::startTutor({"--headless", "--records", records, "--keys", script}, folder);
+                TutorProcess tutor = testing_support::startTutor(
+                    {"--headless", "--records", records, "--keys", script}, folder);
                 // The one wait on the clock: the random moment of the kill itself.
                 std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
                 testing_support::killTutor(tutor);
                 std::vector<std::string> entries = testing_support::directoryEntries(folder);
                 for (const std::string& name : entries) {
-                    leftBehind[lane] += name.rfind(".TW12RECS.", 0) == 0 && name != ".TW12RECS.DAT.lock" ? 1 : 0;
+                    leftBehind[lane] +=
+                        name.rfind(".TW12RECS.", 0) == 0 && name != ".TW12RECS.DAT.lock" ? 1 : 0;
                 }
                 broken[lane] += isWhole(robustness::readBytes(records)) ? 0 : 1;
                 TutorProcess next = testing_support::startTutor(
@@ -233,7 +239,8 @@ TEST_F(SharedRecords, AHundredKillsAtRandomMomentsLeaveAWholeFileAndTheNextStart
                 const bool clean = entries == std::vector<std::string>{"TW12RECS.BAK", "TW12RECS.DAT"} ||
                                    entries == std::vector<std::string>{"TW12RECS.DAT"};
                 const Bytes backup = robustness::readBytes(folder + "/TW12RECS.BAK");
-                if (!clean || !isWhole(robustness::readBytes(records)) || (entries.size() == 2 && !isWhole(backup))) {
+                if (!clean || !isWhole(robustness::readBytes(records)) ||
+                    (entries.size() == 2 && !isWhole(backup))) {
                     ++broken[lane];
                     std::string listed;
                     for (const std::string& name : entries) listed += " " + name;

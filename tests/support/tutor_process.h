@@ -12,9 +12,9 @@ namespace testing_support {
 
 struct TutorProcess {
     pid_t pid = -1;
-    int keys = -1;  // its standard input (for --keys -), until closeKeys
-    int out = -1;   // its standard output (the trace, with --trace /dev/stdout)
-    int err = -1;   // its standard error
+    int keys = -1;    // its standard input (for --keys -), until closeKeys
+    int out = -1;     // its standard output (the trace, with --trace /dev/stdout)
+    int err = -1;     // its standard error
     int exitFd = -1;  // becomes readable when it ends
     std::string outText;
     std::string errText;
