@@ -91,9 +91,11 @@ void closeKeepingErrno(int fd) {
     errno = saved;
 }
 
-// Opens the lock file, making it with exactly modeBits when it is missing; created tells which.
-int openLockFile(const char* path, unsigned modeBits, bool& created) {
+// Opens the lock file, making it with exactly modeBits when it is missing; created tells which, and
+// vanished that it went between the attempt to make it and the attempt to open it.
+int openLockFile(const char* path, unsigned modeBits, bool& created, bool& vanished) {
     created = false;
+    vanished = false;
     constexpr int Flags = O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
     int fd = ::open(path, Flags | O_CREAT | O_EXCL, static_cast<mode_t>(modeBits));
     if (fd >= 0) {
@@ -104,7 +106,9 @@ int openLockFile(const char* path, unsigned modeBits, bool& created) {
     }
     if (errno != EEXIST)
         return -1;
-    return ::open(path, Flags);
+    fd = ::open(path, Flags);
+    vanished = fd < 0 && errno == ENOENT;
+    return fd;
 }
 
 #endif
@@ -133,17 +137,17 @@ LockResult lockLockFile(const char* path, unsigned modeBits, FileLock& lock, Loc
     holder = LockHolder{};
     for (int attempt = 0; attempt < MaximumLockAttempts; ++attempt) {
         bool created = false;
-        const int fd = openLockFile(path, modeBits, created);
+        bool vanished = false;
+        const int fd = openLockFile(path, modeBits, created, vanished);
         if (fd < 0) {
-            if (errno == ENOENT)
-                continue;  // removed between the two opens
+            if (vanished)
+                continue;
             return LockResult::Unavailable;
         }
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            const int code = errno != 0 && !S_ISREG(opened.st_mode) ? EINVAL : errno;
             ::close(fd);
-            errno = code;
+            errno = EINVAL;  // something else under the lock file's name
             return LockResult::Unavailable;
         }
         if (setWriteLock(fd) != 0) {

@@ -235,11 +235,24 @@ int64_t appNowMs() {
     return 0;
 }
 
+// The child's display and sound libraries keep what they allocated to the end of the process.
+bool childSkipsLeakCheck = false;
+
+}  // namespace
+
+// LeakSanitizer asks this at the end of the process (in a sanitized build).
+extern "C" int __lsan_is_turned_off() {
+    return childSkipsLeakCheck ? 1 : 0;
+}
+
+namespace {
+
 TEST(SdlAudioAtExit, AnExitWhileTheAudioWorkerWaitsEndsTheProcess) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         alarm(10);  // a hang ends the child by the alarm instead of the test
+        childSkipsLeakCheck = true;
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!pc::sdlAudioOpen(appNowMs))
             ::_exit(3);

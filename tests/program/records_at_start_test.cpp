@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,6 +169,49 @@ TEST_F(RecordsAtTheStart, TheStartRemovesTheTemporaryFilesOfKilledSavesAndNothin
     expected.push_back("TW12RECS.DAT");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(sortedEntries(), expected);
+    EXPECT_EQ(readBytes(path), starting);
+}
+
+// A folder that takes no new files (where saves write the file in place) gets the lock on the records
+// file itself: as the owner of a folder without write permission, or, under root, as another user.
+constexpr int CannotRefuse = 78;
+
+int lockInARefusingFolder(const std::string& directory, const std::string& file) {
+    if (geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (chown(file.c_str(), Nobody, Nobody) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            return CannotRefuse;
+    } else if (chmod(directory.c_str(), 0555) != 0) {
+        return CannotRefuse;
+    }
+    if (lockRecords() != RecordsLock::Locked)
+        return 20;
+    if (testing_support::directoryEntries(directory) != std::vector<std::string>{"TW12RECS.DAT"})
+        return 21;  // no lock file could be made
+    pc::files::FileLock second;
+    pc::files::LockHolder holder;
+    if (pc::files::lockExistingFile(file.c_str(), second, holder) != pc::files::LockResult::Held)
+        return 22;
+    unlockRecords();
+    if (pc::files::lockExistingFile(file.c_str(), second, holder) != pc::files::LockResult::Locked)
+        return 23;
+    return 0;
+}
+
+TEST_F(RecordsAtTheStart, AFolderThatTakesNoNewFilesGetsTheRecordsFileItselfLocked) {
+    ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(lockInARefusingFolder(directory, path));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(directory.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == CannotRefuse)
+        GTEST_SKIP() << "cannot make a folder that refuses new files here (no other user to become)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check " << WEXITSTATUS(status);
     EXPECT_EQ(readBytes(path), starting);
 }
 
