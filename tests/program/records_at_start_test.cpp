@@ -116,6 +116,15 @@ TEST_F(RecordsAtTheStart, RecordsInUseAreRefusedOnTheScreenAndOnStandardErrorBef
     EXPECT_GE(waited.endMs, 10000);
     EXPECT_LT(waited.endMs, 11000);
 
+    // The same file through a symbolic link is the same records: the lock is the target's.
+    const std::string alias = directory + "/alias.DAT";
+    ASSERT_EQ(::symlink("TW12RECS.DAT", alias.c_str()), 0);
+    setRecordsPath(alias.c_str());
+    EXPECT_EQ(run(AnnSignsUpAndLeaves, errors).status, 1);
+    EXPECT_NE(errors.find("is in use by another Tallywhirl"), std::string::npos) << errors;
+    setRecordsPath(path.c_str());
+    ::unlink(alias.c_str());
+
     // Let go, the same keys sign Ann up and save her.
     pc::files::unlockFile(other);
     const SessionResult next = run(AnnSignsUpAndLeaves, errors);

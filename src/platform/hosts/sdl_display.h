@@ -6,7 +6,7 @@
 namespace pc {
 
 // Calls onLost, which must not return, when the X connection SDL opened breaks. Nothing when SDL's
-// video driver is not X11 (SDL's other drivers report a lost connection as a quit event).
+// video driver is not X11 (a quit event of another driver takes the quit path as ever).
 void sdlWatchDisplay(const char* videoDriver, void (*onLost)());
 
 }  // namespace pc
