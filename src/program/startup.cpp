@@ -98,9 +98,11 @@ int runProgram() {
 
     // The lock is held from before the load to the end of the run. Holding it, the run is the only one
     // that can be saving this file, so what a killed save left beside it can go.
-    if (lockRecords() == RecordsLock::InUse)
+    const RecordsLock lock = lockRecords();
+    if (lock == RecordsLock::InUse)
         refuseRecordsInUse();
-    removeLeftoverSaveFiles();
+    if (lock == RecordsLock::Locked)
+        removeLeftoverSaveFiles();
     if (!loadRecords()) {
         // The kernel's initial text settings are still in force: default font, left and top.
         pc::outtextxy(state.unitX / 3, state.unitY * 4, CannotOpenRecordsText);
