@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/drawing_state.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
 #include "platform/present.h"
 #include "program/startup.h"
 #include "program/title.h"
+#include "toolkit/drawing_state.h"
 
 // clang-format off
 // Writes width x height 0xFFRRGGBB pixels as a PNG file (web/icons_pre.js); returns 0 when it failed.

@@ -292,6 +292,17 @@ void decodeRecords(const uint8_t (&image)[RecordsImageBytes], StudentRecord (&re
 bool loadRecords() {
     std::vector<uint8_t> file;
     setLastRecordsFailure(RecordsFailure{});
+    // A FIFO, device or socket would read as an empty file (three free places) and the first save
+    // would put a regular file in its place.
+    struct stat info {};
+    if (::stat(recordsPath(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        RecordsFailure failure;
+        failure.error = EINVAL;
+        failure.fileType = static_cast<unsigned>(info.st_mode & S_IFMT);
+        setLastRecordsFailure(failure);
+        traceRecords("load", false);
+        return false;
+    }
     if (pc::files::readFile(recordsPath(), MaximumFileBytesRead, file) != pc::files::FileResult::Ok) {
         // A file that opened but could not be read leaves the records untouched as well: running on
         // with half an image and saving it later would destroy the rest.
@@ -331,16 +342,28 @@ std::string backupPathFor(const char* path) {
     return backup + ".BAK";
 }
 
-bool saveRecords() {
+int removeLeftoverSaveFiles() {
+    const pc::files::TemporaryNames save = pc::files::temporaryNamesFor(recordsPath());
+    int removed = pc::files::removeTemporaryFiles(save.directory, save.prefix, {});
     const std::string backup = backupPathFor(recordsPath());
     if (backup != recordsPath()) {
-        const int error = keepBackup(recordsPath(), backup);
-        traceRecords("backup", error == 0);
-        if (error != 0) {
-            std::fprintf(stderr,
-                         "Could not keep %s as the backup %s: %s. The records are saved all the same.\n",
-                         recordsPath(), backup.c_str(), std::strerror(error));
-        }
+        const BackupNames names = backupNamesFor(recordsPath(), backup);
+        const auto nameIn = [&](const std::string& path) {
+            return path.substr(names.directory == "/" ? 1 : names.directory.size() + 1);
+        };
+        std::string copyPrefix = nameIn(names.copyPattern);
+        copyPrefix.resize(copyPrefix.size() - 6);  // "XXXXXX"
+        removed += pc::files::removeTemporaryFiles(names.directory, copyPrefix, {nameIn(names.linkName)});
+    }
+    return removed;
+}
+
+bool saveRecords() {
+    const std::string backup = backupPathFor(recordsPath());
+    int backupError = 0;
+    if (backup != recordsPath()) {
+        backupError = keepBackup(recordsPath(), backup);
+        traceRecords("backup", backupError == 0);
     }
     uint8_t image[RecordsImageBytes];
     encodeRecords(state.records, image);
@@ -352,8 +375,12 @@ bool saveRecords() {
     if (!ok) {
         failure.error = pc::files::lastError();
         failure.readOnly = result == pc::files::FileResult::ReadOnly;
+        failure.written = pc::files::lastWriteLanded();
     }
     setLastRecordsFailure(failure);
+    // Said once the save's outcome is known, so that it never claims a save that then failed.
+    if (backupError != 0)
+        reportBackupFailure(backup.c_str(), backupError, ok);
     traceRecords("save", ok);
     if (ok && pc::files::lastInPlaceReason() != 0)
         reportInPlaceSave(pc::files::lastInPlaceReason());

@@ -28,6 +28,10 @@ struct RecordsRead {
 // false (image untouched) when it cannot be opened or read. The progress report reads the file
 // through it, and gives the loader's warnings itself from what it read.
 bool readRecordsImage(const char* path, uint8_t (&image)[RecordsImageBytes], RecordsRead* read = nullptr);
+// Removes what saves of recordsPath() cut off by a crash or a kill left beside it: the temporary
+// files of the save and of its backup, named by their patterns, and nothing else. Only a run that holds
+// the records file's lock may do this (no other save is then under way). Returns how many went.
+int removeLeftoverSaveFiles();
 // Writes state.records crash-safely; false, with the old file intact, when any step fails. A file
 // without write permission is never replaced (a failure); where the directory refuses new files the
 // file is written in place, and standard error says so. Before the new file replaces the old one, the

@@ -1,5 +1,8 @@
 #include "model/records_messages.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,49 @@ std::string fullPath() {
 
 std::string quotedPath() {
     return shellQuoted(recordsPath());
+}
+
+// A path quoted for a shell when it needs it, for commands to copy.
+std::string quoted(const std::string& path) {
+    return shellQuoted(path.c_str());
+}
+
+// What a name that is no regular file is, in words.
+const char* fileTypeWords(unsigned type) {
+    switch (type) {
+        case S_IFIFO:
+            return "a FIFO (named pipe)";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFSOCK:
+            return "a socket";
+        default:
+            return "not a regular file";
+    }
+}
+
+// Where a chain of symbolic links from the records path ends at a name that does not exist: that
+// name (relative links read from their own directory); empty when the path is no dangling link.
+std::string danglingLinkEnd() {
+    std::string at = recordsPath();
+    struct stat info {};
+    for (int hops = 0; hops < 40; ++hops) {
+        if (::lstat(at.c_str(), &info) != 0)
+            return hops == 0 ? std::string() : at;
+        if (!S_ISLNK(info.st_mode))
+            return std::string();
+        char target[4096];
+        const ssize_t length = ::readlink(at.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return std::string();
+        target[length] = '\0';
+        const size_t slash = at.rfind('/');
+        at = target[0] == '/' || slash == std::string::npos ? std::string(target)
+                                                            : at.substr(0, slash + 1) + target;
+    }
+    return std::string();
 }
 
 // A short account of the system's reason, then the system's own words.
@@ -82,8 +128,35 @@ std::string recordsOpenFailure(const char* path, int error) {
 
 void reportLoadFailure() {
     const int error = lastRecordsFailure().error;
+    const std::string path = fullPath();
     const std::string given = quotedPath();
+    if (lastRecordsFailure().fileType != 0) {
+        std::fprintf(stderr,
+                     "tallywhirl: cannot open the records file %s: it is %s, not a records file; it was left "
+                     "as it is. Give the path of a records file with --records FILE.\n",
+                     path.c_str(), fileTypeWords(lastRecordsFailure().fileType));
+        return;
+    }
     std::fprintf(stderr, "tallywhirl: %s.\n", recordsOpenFailure(recordsPath(), error).c_str());
+    const std::string missing = error == ENOENT ? danglingLinkEnd() : std::string();
+    if (!missing.empty()) {
+        // --new-records refuses a name a link already takes: it must be given the name the link
+        // points to, or the link must go first.
+        std::string folder =
+            missing.substr(0, missing.rfind('/') == std::string::npos ? 0 : missing.rfind('/'));
+        struct stat info {};
+        const bool folderThere = folder.empty() || ::stat(folder.c_str(), &info) == 0;
+        std::fprintf(stderr, "tallywhirl: %s is a symbolic link to %s, which does not exist; ", given.c_str(),
+                     quoted(missing).c_str());
+        if (folderThere) {
+            std::fprintf(stderr, "to start with three empty places there, run: tallywhirl --new-records %s\n",
+                         quoted(missing).c_str());
+        } else {
+            std::fprintf(stderr, "remove the link (rm %s), then run: tallywhirl --new-records %s\n",
+                         given.c_str(), given.c_str());
+        }
+        return;
+    }
     switch (error) {
         case ENOENT:
             std::fprintf(stderr,
@@ -121,8 +194,43 @@ void reportSaveFailure(const char* screenMessage) {
                      screenMessage, path.c_str(), std::strerror(failure.error), quotedPath().c_str());
         return;
     }
+    if (failure.written) {
+        std::fprintf(stderr,
+                     "tallywhirl: %s %s: the records were written, but the disk did not confirm that their "
+                     "folder is on it (%s), so they may not survive a power cut; check the disk.\n",
+                     screenMessage, path.c_str(), std::strerror(failure.error));
+        return;
+    }
     std::fprintf(stderr, "tallywhirl: %s %s: %s; the changes of this run are not saved.\n", screenMessage,
                  path.c_str(), failure.error != 0 ? std::strerror(failure.error) : "unknown error");
+}
+
+void reportBackupFailure(const char* backupPath, int error, bool saved) {
+    std::fprintf(stderr, "Could not keep %s as the backup %s: %s.%s\n", recordsPath(), backupPath,
+                 std::strerror(error), saved ? " The records are saved all the same." : "");
+}
+
+void reportRecordsInUse(const pc::files::LockHolder& holder) {
+    std::string who;
+    if (holder.pid > 0) {
+        who = " (process " + std::to_string(holder.pid);
+        if (!holder.host.empty())
+            who += " on " + holder.host;
+        who += ")";
+    }
+    std::fprintf(
+        stderr,
+        "tallywhirl: the records file %s is in use by another Tallywhirl%s; this one does not start, "
+        "so that neither overwrites what the other saves. Close the other one first, or choose "
+        "another file with --records FILE.\n",
+        fullPath().c_str(), who.c_str());
+}
+
+void warnAboutNoLock(int reason) {
+    std::fprintf(stderr,
+                 "tallywhirl: warning: %s could not be locked (%s): a second Tallywhirl started on it would "
+                 "not be noticed.\n",
+                 fullPath().c_str(), std::strerror(reason));
 }
 
 void reportInPlaceSave(int reason) {

@@ -7,11 +7,20 @@
 #include <string>
 
 #include "model/program_state.h"
+#include "platform/files.h"
 
 // After a failed loadRecords: the path, the system's reason and how to get a records file.
 void reportLoadFailure();
 // After a failed saveRecords: the words the screen shows, then the path and the system's reason.
 void reportSaveFailure(const char* screenMessage);
+// A backup (at backupPath) that could not be kept before a save; saved: whether the save then went on
+// to succeed (a failed save says so itself).
+void reportBackupFailure(const char* backupPath, int error, bool saved);
+// Another run holds the records file's lock: the path, who holds it where the system tells, and what
+// to do.
+void reportRecordsInUse(const pc::files::LockHolder& holder);
+// No lock could be taken on a records file this run can save (reason: errno).
+void warnAboutNoLock(int reason);
 // A save that wrote into the file in place because its directory refused new files (reason: errno).
 void reportInPlaceSave(int reason);
 // A loaded file that is not the size of a records image: fileBytes were read, the first usedBytes of

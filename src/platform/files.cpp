@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ const FileOps SystemOps{
 FileOps currentOps = SystemOps;
 int lastErrorCode = 0;
 int lastInPlaceCode = 0;
+bool lastLanded = false;
 
 bool isDeviceError(int code) {
     return code == EIO || code == ENOSPC || code == EROFS || code == EDQUOT;
@@ -169,33 +171,47 @@ mode_t currentUmask() {
     return mask;
 }
 
-Target targetFor(const char* path, WriteMode mode) {
-    Target target;
-    target.path = path;
-    // Saving through a symbolic link replaces the file it points to, as writing in place always did,
-    // not the link itself.
+// The file a write replaces: a symbolic link's target, since saving through a link replaces the file
+// it points to, as writing in place always did, not the link itself.
+std::string replacedPath(const char* path, WriteMode mode) {
     struct stat linkInfo {};
     if (mode == WriteMode::Replace && ::lstat(path, &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
         if (char* resolved = ::realpath(path, nullptr)) {
-            target.path = resolved;
+            std::string target = resolved;
             std::free(resolved);
+            return target;
         }
     }
+    return path;
+}
+
+// The directory and temporary-name prefix of a file (the path of the file itself, links resolved).
+TemporaryNames namesBeside(const std::string& file) {
     // The pieces are made as new strings and moved in: assigning a literal to a member of the returned
     // struct, or "directory + "/"", trips a false -Wrestrict in GCC 12's inlined string copy.
-    const size_t slash = target.path.rfind('/');
+    TemporaryNames names;
+    const size_t slash = file.rfind('/');
     const size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
-    target.directory = slash == std::string::npos ? std::string(1, '.')
-                       : slash == 0               ? std::string(1, '/')
-                                                  : target.path.substr(0, slash);
-    std::string base = target.path.substr(baseStart, MaximumTempBaseLength);
-    std::string pattern = target.directory;
+    names.directory = slash == std::string::npos ? std::string(1, '.')
+                      : slash == 0               ? std::string(1, '/')
+                                                 : file.substr(0, slash);
+    std::string prefix = names.directory;
     if (slash != 0)
-        pattern.push_back('/');
-    pattern.push_back('.');
-    pattern.append(base);
-    pattern.append(".XXXXXX");
-    target.tempPattern = std::move(pattern);
+        prefix.push_back('/');
+    prefix.push_back('.');
+    prefix.append(file.substr(baseStart, MaximumTempBaseLength));
+    prefix.push_back('.');
+    names.prefix = std::move(prefix);
+    return names;
+}
+
+Target targetFor(const char* path, WriteMode mode) {
+    Target target;
+    target.path = replacedPath(path, mode);
+    TemporaryNames names = namesBeside(target.path);
+    target.directory = std::move(names.directory);
+    target.tempPattern = std::move(names.prefix);
+    target.tempPattern.append("XXXXXX");
 
     struct stat info {};
     if (mode == WriteMode::Replace && ::stat(target.path.c_str(), &info) == 0) {
@@ -335,6 +351,53 @@ int lastError() {
 int lastInPlaceReason() {
     return lastInPlaceCode;
 }
+bool lastWriteLanded() {
+    return lastLanded;
+}
+
+TemporaryNames temporaryNamesFor(const char* path) {
+    const std::string file = replacedPath(path, WriteMode::Replace);
+    TemporaryNames names = namesBeside(file);
+    names.file = file;
+    // Only the name's start: the directory is given apart.
+    names.prefix = names.prefix.substr(names.directory == "/" ? 1 : names.directory.size() + 1);
+    return names;
+}
+
+int removeTemporaryFiles(const std::string& directory, const std::string& prefix,
+                         const std::vector<std::string>& exactNames) {
+    DIR* folder = ::opendir(directory.c_str());
+    if (folder == nullptr)
+        return 0;
+    std::vector<std::string> doomed;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        bool matches = false;
+        for (const std::string& exact : exactNames) matches = matches || name == exact;
+        // mkstemp fills its six places with letters and digits.
+        if (!matches && name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            matches = true;
+            for (size_t i = prefix.size(); i < name.size(); ++i) {
+                const char c = name[i];
+                matches =
+                    matches && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+            }
+        }
+        if (matches)
+            doomed.push_back(name);
+    }
+    ::closedir(folder);
+    int removed = 0;
+    for (const std::string& name : doomed) {
+        const std::string path = (directory == "/" ? std::string() : directory) + "/" + name;
+        struct stat info {};
+        // Only a file: a link or a directory under such a name is not what a save left.
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            currentOps.unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>& data) {
     data.clear();
@@ -390,6 +453,7 @@ FileResult readFile(const char* path, size_t maximumBytes, std::vector<uint8_t>&
 FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, WriteMode mode) {
     lastErrorCode = 0;
     lastInPlaceCode = 0;
+    lastLanded = false;
     if (path == nullptr || *path == '\0') {
         lastErrorCode = ENOENT;
         return FileResult::Failed;
@@ -436,6 +500,7 @@ FileResult writeFileSafely(const char* path, const uint8_t* data, size_t bytes, 
         if (retryAfter(error, retries))
             continue;
         lastErrorCode = error;
+        lastLanded = true;
         return FileResult::Failed;
     }
 }

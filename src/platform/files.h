@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pc::files {
@@ -91,8 +92,61 @@ FileResult writeFilesTogether(const FileContent* files, size_t count, size_t& fa
 
 // The errno of the last failed readFile, writeFileSafely or writeFilesTogether (0 after success).
 int lastError();
+// After a failed writeFileSafely: true when the new content had already reached its name and only the
+// flush of the directory after it failed (the file then holds the new content, which a power cut
+// before the system writes the directory back could still undo).
+bool lastWriteLanded();
 // 0 when the last successful writeFileSafely went the crash-safe way; otherwise it wrote in place and
 // this is the errno with which the directory refused the temporary file.
 int lastInPlaceReason();
+
+// Where writeFileSafely(path, Replace) makes its temporary files: the directory of the file it
+// replaces (a symbolic link's target) and the start of their names, which end in six letters or digits
+// (".TW12RECS.DAT." for TW12RECS.DAT).
+struct TemporaryNames {
+    std::string file;  // the file replaced: path, or the target of the symbolic link path is
+    std::string directory;
+    std::string prefix;
+};
+TemporaryNames temporaryNamesFor(const char* path);
+// Removes the regular files of directory whose names are prefix and six letters or digits, or one of
+// exactNames; nothing else is touched. Returns how many were removed.
+int removeTemporaryFiles(const std::string& directory, const std::string& prefix,
+                         const std::vector<std::string>& exactNames);
+
+// ---- One run per file ------------------------------------------------------------------------------
+//
+// An exclusive advisory lock, taken without waiting and held until unlockFile or the end of the
+// process (the kernel lets go of it with the process, so a killed run never leaves it held). It is a
+// byte-range lock of fcntl, on the open file description where the kernel has those (Linux 3.15 on),
+// else of the process: byte-range locks are the ones NFS (its lock manager, or NFSv4 itself) and SMB
+// (its byte-range locks) pass on to the server, so two machines on one shared folder see each other's.
+// An open-file-description lock also survives the closing of other descriptors of the same file.
+
+struct FileLock {
+    int fd = -1;
+    std::string path;
+    bool removeOnUnlock = false;  // a lock file of our own: removed before the lock is let go
+};
+
+enum class LockResult : int {
+    Locked,       // this process holds it
+    Held,         // another process holds it
+    Unavailable,  // it could not be taken (lastError() says why): no lock is held
+};
+
+// Who holds a lock, as far as the system tells: process id (0: not told) and host name (empty: not
+// told, or this host).
+struct LockHolder {
+    long pid = 0;
+    std::string host;
+};
+
+// A lock file: created (with the permission bits given) when missing, locked, and filled with this
+// process's id and host name for whoever finds it held. Removed again by unlockFile.
+LockResult lockLockFile(const char* path, unsigned modeBits, FileLock& lock, LockHolder& holder);
+// The lock on an existing file itself, opened for writing (never created, never changed).
+LockResult lockExistingFile(const char* path, FileLock& lock, LockHolder& holder);
+void unlockFile(FileLock& lock);
 
 }  // namespace pc::files

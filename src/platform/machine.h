@@ -130,7 +130,8 @@ void resetMachine(const Adapter& adapter, const Host* host);
 // was dropped.
 bool pushKey(uint8_t ascii, uint8_t scan);
 
-// Catches SIGINT and SIGTERM; the hosts look at quitSignalled() at every wait.
+// Catches SIGINT, SIGTERM and SIGHUP (unless SIGHUP is ignored, as under nohup); the hosts look at
+// quitSignalled() at every wait.
 void installQuitSignals();
 bool quitSignalled();
 // What the hosts do when the window is closed or a quit signal arrived: runs the program's quit

@@ -68,6 +68,11 @@ void installQuitSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // The terminal that started the run closing (or a remote session ending) saves too, unless the run
+    // was started to outlive it (nohup leaves SIGHUP ignored).
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 bool quitSignalled() {

@@ -6,9 +6,11 @@
 
 #include "model/program_state.h"
 #include "model/records.h"
+#include "model/records_lock.h"
 #include "model/records_messages.h"
 #include "model/word.h"
 #include "platform/pc.h"
+#include "platform/trace.h"
 #include "program/exit_question.h"
 #include "program/exit_status.h"
 #include "program/main_menu.h"
@@ -21,6 +23,22 @@
 namespace {
 
 const char* const CannotOpenRecordsText = "Cannot open records file...";
+const char* const RecordsInUseText = "These records are in use by another Tallywhirl window.";
+const char* const CloseTheOtherText = "Close that one first, then start again.";
+// How long the message of records in use stays when no key is pressed.
+constexpr double RecordsInUseMessageMs = 10000;
+
+// A second tutor on records another one holds: it ends before the load, so it can never save over
+// what the first one saves.
+void refuseRecordsInUse() {
+    pc::trace::event("records", {pc::trace::str("op", "lock"), pc::trace::num("ok", 0)});
+    pc::outtextxy(drawing.unitX / 3, drawing.unitY * 4, RecordsInUseText);
+    pc::outtextxy(drawing.unitX / 3, drawing.unitY * 5, CloseTheOtherText);
+    reportRecordsInUse(recordsLockHolder());
+    beep(280, 40);
+    pauseUntilKey(RecordsInUseMessageMs);
+    pc::exit(StartupFailureStatus);
+}
 
 }  // namespace
 
@@ -77,6 +95,13 @@ int runProgram() {
     state.praiseStep = 0;
     state.lastSetPercent = 0;
 
+    // The lock is held from before the load to the end of the run. Holding it, the run is the only one
+    // that can be saving this file, so what a killed save left beside it can go.
+    const RecordsLock lock = lockRecords();
+    if (lock == RecordsLock::InUse)
+        refuseRecordsInUse();
+    if (lock == RecordsLock::Locked)
+        removeLeftoverSaveFiles();
     if (!loadRecords()) {
         // The kernel's initial text settings are still in force: default font, left and top.
         pc::outtextxy(drawing.unitX / 3, drawing.unitY * 4, CannotOpenRecordsText);

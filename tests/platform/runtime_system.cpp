@@ -83,19 +83,28 @@ TEST_F(RuntimeSystem, QuitRequestRunsTheQuitRoutineOrEndsWithZero) {
 }
 
 TEST_F(RuntimeSystem, QuitSignalsRaiseTheFlagThatHandlingClears) {
-    struct sigaction oldInt = {}, oldTerm = {};
+    struct sigaction oldInt = {}, oldTerm = {}, oldHup = {};
     sigaction(SIGINT, nullptr, &oldInt);
     sigaction(SIGTERM, nullptr, &oldTerm);
+    sigaction(SIGHUP, nullptr, &oldHup);
+    signal(SIGHUP, SIG_DFL);
     pc::installQuitSignals();
     EXPECT_FALSE(pc::quitSignalled());
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         ::raise(signal);
         EXPECT_TRUE(pc::quitSignalled()) << signal;
         EXPECT_EQ(exitStatusOf([] { pc::handleQuitRequest(); }), 0);
         EXPECT_FALSE(pc::quitSignalled());
     }
+    // A run started to outlive its terminal (nohup) keeps SIGHUP ignored.
+    signal(SIGHUP, SIG_IGN);
+    pc::installQuitSignals();
+    struct sigaction hup = {};
+    sigaction(SIGHUP, nullptr, &hup);
+    EXPECT_EQ(hup.sa_handler, SIG_IGN);
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGHUP, &oldHup, nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "model/records_lock.h"
 #include "platform/host.h"
 #include "platform/hosts/headless.h"
 #include "platform/trace.h"
@@ -192,6 +193,8 @@ SessionResult runSession(const std::string& keys, const std::function<int()>& bo
     SessionResult result;
     result.status = pc::runHeadless(run, headless, runCurrentBody);
     currentBody = outer;
+    // The end of the run's process would let go of the records file's lock.
+    unlockRecords();
 
     const pc::Machine& m = pc::machine();
     result.trace = parseTrace(pc::trace::capturedLines());

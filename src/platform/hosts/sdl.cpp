@@ -17,6 +17,7 @@
 
 #include "platform/host.h"
 #include "platform/hosts/sdl_audio.h"
+#include "platform/hosts/sdl_display.h"
 #include "platform/hosts/sdl_keys.h"
 #include "platform/hosts/sdl_picture.h"
 #include "platform/hosts/sdl_window.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr const char* WindowTitle = "Tallywhirl 1+2";
 constexpr int QuitCheckMs = 100;
+// The status of a run whose display went away (after the quit path has saved the records).
+constexpr int DisplayLostStatus = 1;
 
 struct Shown {
     bool valid = false;
@@ -56,6 +59,7 @@ struct SdlHost {
     bool initialised = false;  // SDL_Init succeeded
     RgbImage image;
     int64_t lastPollMs = -1;
+    bool displayLost = false;  // the window system's connection broke: nothing more may be asked of it
     SdlHostStats stats;
 };
 
@@ -246,6 +250,8 @@ void speaker(int64_t ms, int hertz) {
 
 void shutDown() {
     sdlAudioClose();
+    if (host.displayLost)
+        return;  // every call below would talk to the window system that is gone
     if (host.texture != nullptr)
         SDL_DestroyTexture(host.texture);
     if (host.renderer != nullptr)
@@ -268,7 +274,22 @@ void shutDown() {
 [[noreturn]] void terminate(int status) {
     shutDown();
     trace::close();
-    std::exit(status);
+    std::exit(host.displayLost && status == 0 ? DisplayLostStatus : status);
+}
+
+// Called from inside Xlib when the connection broke: the run ends as when the window is closed (the
+// quit routine saves the records), without a word more to the window system.
+void onDisplayLost() {
+    if (host.displayLost)
+        std::_Exit(DisplayLostStatus);  // broke again inside the quit path: nothing is left to do
+    host.displayLost = true;
+    trace::event("end", {trace::str("reason", "display")});
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "tallywhirl: the connection to the display%s%s was lost; the run ends as when the window is "
+                 "closed.\n",
+                 display != nullptr ? " " : "", display != nullptr ? display : "");
+    handleQuitRequest();
 }
 
 bool openWindow(const WindowOptions& options, const Adapter& adapter) {
@@ -326,7 +347,7 @@ int hostBegin() {
 }
 
 int hostOpen(const Adapter& adapter) {
-    // Our own handlers answer SIGINT and SIGTERM at the next wait; SDL must not take them over.
+    // Our own handlers answer SIGINT, SIGTERM and SIGHUP at the next wait; SDL must not take them over.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "1");
     installQuitSignals();
@@ -347,6 +368,7 @@ int hostOpen(const Adapter& adapter) {
             driver);
         return 1;
     }
+    sdlWatchDisplay(driver, onDisplayLost);
     if (!openWindow(settings(), adapter)) {
         std::fprintf(stderr, "tallywhirl: cannot open the window: %s\n", SDL_GetError());
         return 1;

@@ -68,7 +68,10 @@ struct Audio {
     std::condition_variable wake;  // requests arrived
 };
 
-Audio audio;
+// Never destroyed: exit() can come while the worker waits (from a library, or from a signal's path),
+// and destroying its condition variable under it would hang the exit for ever. The process's end
+// takes the worker with it; an orderly end joins it first (sdlAudioClose).
+Audio& audio = *new Audio;
 
 void fill(void*, Uint8* stream, int length) {
     float* out = reinterpret_cast<float*>(stream);
