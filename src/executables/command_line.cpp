@@ -43,6 +43,7 @@ constexpr OptionRule Specs[] = {
     {"out", Kind::Text, false},
     {"shots-aspect", Kind::Switch, true},
     {"create-records", Kind::Switch, false},
+    {"user-records", Kind::Switch, false},
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
@@ -79,6 +80,8 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
         options.shotsAspect = true;
     else if (name == "create-records")
         options.createRecords = true;
+    else if (name == "user-records")
+        options.userRecords = true;
     else if (name == "help")
         options.help = true;
     else if (name == "version")
@@ -178,13 +181,18 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
         error = "--out works only with --report";
         return false;
     }
+    if (options.userRecords && !options.recordsPath.empty()) {
+        error = "--user-records and --records name two records files: give one of them";
+        return false;
+    }
     return true;
 }
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
-           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report [--out DIR]] "
+           "[--trace FILE] [--records FILE | --user-records] [--create-records] [--new-records FILE] "
+           "[--report [--out DIR]] "
            "[--test-card] [--help|-h] [--version]";
 }
 
@@ -199,6 +207,9 @@ const char* helpText() {
            "  --mute               silence the audio device (timing is unchanged)\n"
            "  --trace FILE         write the trace of the run (JSON Lines) to FILE\n"
            "  --records FILE       use FILE as the records file instead of TW12RECS.DAT\n"
+           "  --user-records       use the records file in the user's data folder,\n"
+           "                       $XDG_DATA_HOME/tallywhirl/TW12RECS.DAT (~/.local/share/tallywhirl/),\n"
+           "                       made with three empty places at the first start\n"
            "  --create-records     before starting, write a starting records file when there is none\n"
            "  --new-records FILE   write a starting records file (three empty places) and exit;\n"
            "                       an existing file is never overwritten\n"

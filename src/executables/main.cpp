@@ -5,6 +5,7 @@
 #include <string>
 
 #include "executables/command_line.h"
+#include "executables/user_records.h"
 #include "model/records.h"
 #include "platform/hosts/headless.h"
 #include "platform/hosts/sdl.h"
@@ -79,6 +80,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+    if (options.userRecords) {
+        // The report only reads: it makes no folder and no file.
+        std::string path;
+        if (!userRecordsPath(!options.report, path, error)) {
+            std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+            return 1;
+        }
+        options.recordsPath = path;
+        options.createRecords = options.createRecords || !options.report;
     }
     if (options.report)
         return writeReport(options);

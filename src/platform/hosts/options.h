@@ -19,6 +19,7 @@ struct HostOptions {
     std::string audioOutPath;    // headless: WAV of the speaker
     long long startTime = 1767225600;  // headless: calendar seconds at start (2026-01-01 00:00 UTC)
     std::string recordsPath;           // --records FILE
+    bool userRecords = false;          // --user-records: the records in the user's data folder
     std::string newRecordsPath;        // --new-records FILE: write a starting file and exit
     bool report = false;               // --report: write the progress report and exit
     std::string reportDir;             // --out DIR: where the report goes (default: beside the records file)
