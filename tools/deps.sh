@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the tutor needs, when any is missing: "tools/deps.sh run" only what
-# building and running it takes (tools/run), plain "tools/deps.sh" also what the tests, the font
-# generator, the benchmarks, the style checks, the report's rendering tests (chromium, poppler-utils)
-# and the fuzz targets (clang with libFuzzer's runtime) use. Uses sudo when not run as root.
+# building and running it takes (tools/run), "tools/deps.sh package" that and what building and
+# checking the Debian package takes (tools/package), plain "tools/deps.sh" also what the tests, the font
+# generator, the benchmarks, the style checks, the report's rendering tests (chromium, poppler-utils),
+# the fuzz targets (clang with libFuzzer's runtime) and the package's checks use. Uses sudo when not
+# run as root.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
-if [ "${1:-all}" != run ]; then
+if [ "${1:-all}" = package ]; then
+  packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)
+elif [ "${1:-all}" != run ]; then
   packages+=(libgtest-dev libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth time
-            clang-format clang-tidy clang libclang-rt-dev python3 chromium poppler-utils)
+            clang-format clang-tidy clang libclang-rt-dev python3 chromium poppler-utils dpkg-dev lintian
+            desktop-file-utils appstream man-db)
 fi
 missing=()
 for p in "${packages[@]}"; do

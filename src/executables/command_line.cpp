@@ -72,6 +72,7 @@ const OptionRule Rules[] = {
     {"shots-aspect", Kind::Switch, true,
      [](CommandLine& l, Value) { l.headlessRun.shotsFourByThree = true; }},
     {"create-records", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.createRecords = true; }},
+    {"user-records", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.userRecords = true; }},
     {"title", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.reportTitle = v; }},
 };
 // clang-format on
@@ -164,13 +165,17 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
         error = "--records more than once works only with --report";
         return false;
     }
+    if (line.tutor.userRecords && !line.tutor.recordsPath.empty()) {
+        error = "--user-records and --records name two records files: give one of them";
+        return false;
+    }
     return true;
 }
 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
-           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] "
+           "[--trace FILE] [--records FILE | --user-records] [--create-records] [--new-records FILE] "
            "[--report [--records FILE|DIR]... [--out DIR] [--title TEXT]] "
            "[--test-card] [--help|-h] [--version]";
 }
@@ -189,6 +194,9 @@ const char* helpText() {
            "  --mute               silence the audio device (timing is unchanged)\n"
            "  --trace FILE         write the trace of the run (JSON Lines) to FILE\n"
            "  --records FILE       use FILE as the records file instead of TW12RECS.DAT\n"
+           "  --user-records       use the records file in the user's data folder,\n"
+           "                       $XDG_DATA_HOME/tallywhirl/TW12RECS.DAT (~/.local/share/tallywhirl/),\n"
+           "                       made with three empty places at the first start\n"
            "  --create-records     before starting, write a starting records file when there is none\n"
            "  --new-records FILE   write a starting records file (three empty places) and exit;\n"
            "                       an existing file is never overwritten\n"

@@ -14,6 +14,7 @@
 // What the command line asks of the tutor itself rather than of a host.
 struct TutorOptions {
     std::string recordsPath;     // --records FILE (default: TW12RECS.DAT in the working directory)
+    bool userRecords = false;    // --user-records: the records file in the user's data folder
     bool createRecords = false;  // --create-records: write a starting records file first when there is none
     std::string newRecordsPath;  // --new-records FILE: write a starting file and exit
     bool report = false;         // --report: write the progress report and exit

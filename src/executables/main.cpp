@@ -5,6 +5,7 @@
 #include <string>
 
 #include "executables/command_line.h"
+#include "executables/user_records.h"
 #include "model/records.h"
 #include "platform/hosts/headless.h"
 #include "platform/hosts/sdl.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
             "Inc., 900 Technology Park Drive, Billerica, MA 01821. See docs/FONTS.md.");
         return 0;
     }
-    const TutorOptions& tutor = line.tutor;
+    TutorOptions& tutor = line.tutor;
     if (!tutor.newRecordsPath.empty()) {
         const char* message = writeNewRecordsFile(tutor.newRecordsPath.c_str());
         if (message != nullptr) {
@@ -93,6 +94,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+    if (tutor.userRecords) {
+        // The report only reads: it makes no folder and no file.
+        std::string path;
+        if (!userRecordsPath(!tutor.report, path, error)) {
+            std::fprintf(stderr, "tallywhirl: %s\n", error.c_str());
+            return 1;
+        }
+        tutor.recordsPath = path;
+        tutor.reportRecords = {path};
+        tutor.createRecords = tutor.createRecords || !tutor.report;
     }
     if (tutor.report)
         return writeReport(tutor);
