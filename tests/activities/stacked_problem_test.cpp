@@ -424,7 +424,8 @@ TEST(StackedProblemTries, TheRightSecondAnswerIsRedrawnInTheJustificationItsEntr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawn);
-        const ProblemRun run = runProblem(answerKeys(99) + c.second, HiddenNumber::Result, Operation::Addition, 2);
+        const ProblemRun run =
+            runProblem(answerKeys(99) + c.second, HiddenNumber::Result, Operation::Addition, 2);
         ASSERT_EQ(run.result.status, 0);
         EXPECT_EQ(run.correct, 1);
         // The bold redraw's strokes one pixel left of the entry point (503, 351 on VGA), which the
