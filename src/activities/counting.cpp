@@ -9,6 +9,7 @@
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
 #include "toolkit/level_praise.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 const int CountingSteps[CountingLevelCount] = {1, 2, 5, 10, 11};
@@ -98,6 +99,7 @@ void writeCountingBy(const char* stepText) {
     pc::outtextxy(state.unitX, state.unitY, "Counting by");
     setTextScale(5);
     pc::outtextxy(state.unitX, state.unitY * 2, stepText);
+    sayFormat("Counting by %ss.", stepText);
 }
 
 }  // namespace
@@ -141,6 +143,7 @@ void askWhatComesNext(int start, int step) {
     drawAnswerBox();
     setTextScale(4);
     pc::outtextxy(state.unitX * 5, state.unitY * 9, Question);
+    sayFormat("%s, %s, %s, %s, what number comes next?", texts[0].s, texts[1].s, texts[2].s, texts[3].s);
 
     char answer[AnswerMaxLen + 2] = {};
     setTextScale(8);
@@ -152,6 +155,7 @@ void askWhatComesNext(int start, int step) {
     setTextScale(4);
     eraseText(state.unitX * 5, state.unitY * 9, Question);
     pc::outtextxy(state.unitX * 5, state.unitY * 8, TryAgain);
+    say(TryAgain);
     beep(320, 40);
     setTextScale(8);
     pc::setcolor(0);
@@ -193,6 +197,7 @@ void drawYesSweep(int x, int y) {
     setColourIfColourMode(58 + pc::rand() % 6);
     setTextScale(8);
     drawBoldText(word(ux * 8 - ux / 8), word(uy * 4 + uy / 8), 0, "Yes!");
+    say("Yes!");
     for (int hertz = 320; hertz < 1800; hertz += 40) beep(hertz, 10);
     pc::setcolor(state.foregroundColour);
 }
@@ -218,6 +223,7 @@ void explainCountingSteps(int step) {
     pc::outtextxy(ux * 5, uy * 2, line);
     std::snprintf(line, sizeof line, "%s between each.", stepText.s);
     pc::outtextxy(ux * 5, uy * 4, line);
+    sayFormat("Counting by %ss. %s between each.", stepText.s, stepText.s);
     setTextScale(6);
 }
 
@@ -242,6 +248,8 @@ void showCountByDemonstration(int step) {
     char title[40];
     std::snprintf(title, sizeof title, "Let's count by %s's.", stepText.s);
     pc::outtextxy(ux * 6, word(uy * 2 - uy / 2), title);
+    sayFormat("Let's count by %ss: %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d.", stepText.s, step, step * 2,
+              step * 3, step * 4, step * 5, step * 6, step * 7, step * 8, step * 9, step * 10, step * 11);
     for (int i = 0; i <= 10; ++i) {
         const int x = word((i + 1) * ux - ux / 2);
         const int y = word(uy * 3 - uy / 10 * 4);
@@ -265,6 +273,7 @@ void showCountByDemonstration(int step) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     static const char* const ContinueLines[] = {"(Press", "space-bar", "to", "continue)"};
     writeLines(ContinueLines, 4, 6);
+    say("Press the space bar to continue.");
     state.unitX = word(state.maxX / 2);
     pc::getch();  // any key continues
 }
@@ -340,6 +349,7 @@ void askCountByNumber() {
     state.unitX = word(state.maxX / 9);
     static const char* const AskLines[] = {"Enter", "a number", "( 1 - 20 )", "you want", "to count by:"};
     writeLines(AskLines, 5, 4);
+    say("Enter a number from 1 to 20 that you want to count by.");
 
     setTextScale(5);
     char entry[ExplorerMaxLen + 2] = {};
@@ -358,4 +368,5 @@ void askCountByNumber() {
     state.unitX = word(state.maxX / 9);
     static const char* const AgainLines[] = {"(Press Esc", "or use", "space-bar", "to count", "again.)"};
     writeLines(AgainLines, 5, 4);
+    say("Press Escape, or the space bar to count again.");
 }

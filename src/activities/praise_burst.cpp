@@ -6,6 +6,7 @@
 #include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -40,6 +41,7 @@ void praiseBurst(int x, int y, int scale, int repeats) {
         std::strcat(text, " ");
     }
 
+    say(text);
     const int step = word(word(state.maxX - x) / BurstSteps);
     setTextScale(scale);
     pc::settextjustify(pc::LeftText, pc::VCenterText);

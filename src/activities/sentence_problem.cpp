@@ -8,6 +8,7 @@
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -69,6 +70,7 @@ void praiseFirstTry(int x, int y, const char* answerText) {
     const int messageX = state.maxX / 2;
     const int messageY = state.maxY / 6 * 5;
     pc::outtextxy(messageX, messageY, message);
+    say(message);
     praiseTonesOrStreak();
     pauseUnits(20);
     eraseText(messageX, messageY, message);
@@ -95,6 +97,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
     const int messageX = state.maxX / 2;
     const int messageY = state.maxY / 4 * 3;
     pc::outtextxy(messageX, messageY, message);
+    say(message);
     praiseTonesOrStreak();
     state.praiseStep = word(state.praiseStep + 1);
     pauseUnits(20);
@@ -134,6 +137,7 @@ void runSentenceProblem(int position, int operation, int level) {
     const int u = state.unitX;
     const int v = state.unitY;
     pc::outtextxy(state.maxX / 2, state.maxY / 8, "Fill in the box...");
+    say("Fill in the box.");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, true);
 
@@ -155,6 +159,7 @@ void runSentenceProblem(int position, int operation, int level) {
         pc::itoa(values[i], text, 10);
         drawBoldText(numberXs[i], lineY, 0, text);
     }
+    sayNumberSentence(values[0], operationSign(operation), values[1], values[2], hidden);
     blinkQuestionMark(markXs[hidden], lineY);
     checkSentenceAnswer(values[hidden], operands.first, operands.second, operands.result, numberXs[hidden],
                         lineY);
@@ -172,6 +177,7 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     const int messageY = state.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
+    say("Please try again.");
     beep(230, 40);
     pauseUnits(3);
     beep(150, 40);
@@ -193,6 +199,7 @@ void checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     pc::itoa(answer, correctText, 10);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawBoldText(x, y, 0, correctText);
+    sayFormat("The answer is %s.", correctText);
     pauseUnits(20);
     drawCounterGroups(first, second, result);
 }

@@ -7,6 +7,7 @@
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -155,6 +156,7 @@ void runShapePatternProblem(int level) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(4);
     pc::outtextxy(state.maxX / 2, state.maxY / 5, "Which shape comes next?");
+    say("Which shape comes next?");
 
     const PatternRow& row =
         level >= 2 && level <= 5 ? HigherLevels[level - 2] : FirstLevelVariants[pc::rand() % 2];
@@ -173,6 +175,7 @@ void runShapePatternProblem(int level) {
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::outtextxy(state.maxX / 2, state.maxY / 10 * 8, Prompt);
+    say("Press the space bar to change, and Enter to choose.");
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::BottomText);
 
@@ -189,11 +192,13 @@ void runShapePatternProblem(int level) {
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::BottomText);
     pc::outtextxy(state.maxX / 2, state.maxY / 20 * 19, TryAgain);
+    say(TryAgain);
     blinkAtSlot(xa, y, s);
     eraseText(state.maxX / 2, state.maxY / 20 * 19, TryAgain);
     if (chooseShape(offered, xa, y, s, s / 10) == answer) {
         showRightChoice(answer, xa, y, s);
         pc::outtextxy(state.maxX / 2, state.maxY / 12 * 9, "Yes!");
+        say("Yes!");
         pc::setcolor(state.foregroundColour);
         pauseUnits(30);
         pressSpaceBar(3);

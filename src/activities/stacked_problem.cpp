@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -36,6 +37,7 @@ void buildGoMessage(char (&message)[MessageBytes]) {
 }
 
 void slideAtPraiseHeight(const char* text) {
+    say(text);
     slideTextRight(state.maxX / 2, state.maxY / 12 * 11, state.maxX, text);
 }
 
@@ -69,6 +71,7 @@ void praiseFirstTry(int x, int y, const char* answerText) {
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
             pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Yes! Yes!");
+            say("Yes! Yes!");
             break;
         case 2:
             setColourIfColourMode(57 + pc::rand() % 6);
@@ -85,9 +88,11 @@ void praiseFirstTry(int x, int y, const char* answerText) {
     } else {
         setTextScale(5);
         setColourIfColourMode(58 + pc::rand() % 6);
+        say(message);
         slideTextRight(state.maxX / 2, state.maxY / 10 * 9, state.maxX, message);
         setTextScale(7);
         drawBoldText(state.maxX / 4, state.maxY / 2, 0, "Yes!");
+        say("Yes!");
         playArpeggioPraise();
         pc::setcolor(state.foregroundColour);
     }
@@ -108,6 +113,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
             pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Yes! Yes!");
+            say("Yes! Yes!");
             break;
         case 2:
             // The second try's third praise slides "Yes! Yes!" again, not "Go! Go!".
@@ -120,6 +126,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
             setTextScale(5);
             setColourIfColourMode(58 + pc::rand() % 6);
             pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, message);
+            say(message);
             break;
         }
     }
@@ -216,6 +223,7 @@ void runStackedProblem(int position, int operation, int level) {
     const int u = state.unitX;
     const int v = state.unitY;
     pc::outtextxy(state.maxX / 2, state.maxY / 9, "Fill in the box...");
+    say("Fill in the box.");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, false);
 
@@ -241,6 +249,7 @@ void runStackedProblem(int position, int operation, int level) {
         pc::itoa(values[i], text, 10);
         drawBoldText(numbersX, rows[i], 0, text);
     }
+    sayNumberSentence(values[0], operationSign(operation), values[1], values[2], hidden);
     blinkQuestionMarkRight(numbersX, rows[hidden]);
     checkStackedAnswer(values[hidden], operands.first, operands.second, operands.result, numbersX,
                        rows[hidden]);
@@ -259,6 +268,7 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     const int messageY = state.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
+    say("Please try again.");
     beep(230, 40);
     pauseUnits(3);
     beep(150, 40);
@@ -281,6 +291,7 @@ void checkStackedAnswer(int answer, int first, int second, int result, int x, in
     pc::itoa(answer, correctText, 10);
     pc::settextjustify(pc::RightText, pc::VCenterText);
     drawBoldText(x, y, 0, correctText);
+    sayFormat("The answer is %s.", correctText);
     pauseUnits(20);
     drawCounterRows(first, second, result);
 }

@@ -9,6 +9,7 @@
 #include "platform/pc.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -98,6 +99,7 @@ void praiseAnswer(const Screen& s, const char* typed) {
     setColourIfColourMode(57 + pc::rand() % 7);
     setTextScale(6);
     pc::outtextxy(40 * s.u, s.entryY(), "Yes!");
+    say("Yes!");
     praiseBurst(state.maxX / 2, state.maxY / 10 * 9, 5, 1 + pc::rand() % 3);
     pc::setcolor(state.foregroundColour);
 }
@@ -167,6 +169,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     pc::outtextxy(1, 3 * s.v, line2.text);
     pc::outtextxy(1, 4 * s.v, line3.text);
     pc::outtextxy(1, 6 * s.v, "Answer =");
+    sayFormat("%s %s %s", line1.text, line2.text, line3.text);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawAnswerBox(s);
     setTextScale(6);
@@ -181,6 +184,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     eraseText(s.entryX(), s.entryY(), typed);
     setTextScale(4);
     pc::outtextxy(40 * s.u, s.entryY(), "Try again.");
+    say("Try again.");
     drawAnswerBox(s);
     setTextScale(6);
     const int second = readAnswer(s, answer, typed);
@@ -205,6 +209,11 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(6);
     drawBoldText(3 * s.u, 8 * s.v, 0, sentence.text);
+    sayFormat("%d %s %d equals %d.", a,
+              sign[1] == '-'   ? "minus"
+              : sign[1] == 'x' ? "times"
+                               : "plus",
+              b, answer);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     char answerText[8];
     pc::itoa(answer, answerText, 10);

@@ -43,6 +43,7 @@ constexpr OptionRule Specs[] = {
     {"out", Kind::Text, false},
     {"shots-aspect", Kind::Switch, true},
     {"create-records", Kind::Switch, false},
+    {"read-aloud", Kind::Switch, false},
 };
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& value) {
@@ -79,6 +80,8 @@ bool apply(const OptionRule& rule, const std::string& value, HostOptions& option
         options.shotsAspect = true;
     else if (name == "create-records")
         options.createRecords = true;
+    else if (name == "read-aloud")
+        options.readAloud = true;
     else if (name == "help")
         options.help = true;
     else if (name == "version")
@@ -184,7 +187,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& options, std::string& 
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
-           "[--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report [--out DIR]] "
+           "[--read-aloud] [--trace FILE] [--records FILE] [--create-records] [--new-records FILE] [--report "
+           "[--out DIR]] "
            "[--test-card] [--help|-h] [--version]";
 }
 
@@ -197,6 +201,7 @@ const char* helpText() {
            "  --scale N            window scale, 1 to 16 (default: fit the display)\n"
            "  --fullscreen         start full screen\n"
            "  --mute               silence the audio device (timing is unchanged)\n"
+           "  --read-aloud         say each screen's questions and words aloud (F12 switches it)\n"
            "  --trace FILE         write the trace of the run (JSON Lines) to FILE\n"
            "  --records FILE       use FILE as the records file instead of TW12RECS.DAT\n"
            "  --create-records     before starting, write a starting records file when there is none\n"

@@ -99,5 +99,6 @@ int main(int argc, char** argv) {
     config.audioOutPath = options.audioOutPath;
     config.startTime = options.startTime;
     config.adapter = options.adapter;
+    config.readAloud = options.readAloud;
     return pc::runHeadless(config, program);
 }

@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -81,6 +82,7 @@ void requireOneDigit(char* buffer, int x, int y, int scale) {
         // so the erase below lands exactly where the entry was drawn.
         setTextScale(3);
         pc::outtextxy(state.maxX / 2, state.maxY / 10 * 9, "Enter one digit only!");
+        say("Enter one digit only!");
         setTextScale(scale);
         eraseEntry(x, y, buffer);
         blinkQuestionMark(x, y);
@@ -99,6 +101,7 @@ void pressSpaceBar(int scale) {
     setTextScale(scale);
     setColourIfColourMode(60);
     pc::outtextxy(state.maxX / 2, state.maxY - state.maxY / 14, "Press space-bar");
+    say("Press the space bar");
     pc::setcolor(state.foregroundColour);
     beep(880, 80);
     pauseUnits(5);

@@ -8,6 +8,7 @@
 #include "model/word.h"
 #include "platform/pc.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -37,6 +38,7 @@ void praise() {
     drawColourFrame(word(middle - width / 2), word(word(unitY * 9) + unitY / 2), word(middle + width / 2),
                     word(state.maxY - unitY / 4), PraiseFramePattern, PraiseFrameColour);
     pc::outtextxy(middle, word(word(unitY * 10) + unitY / 2), message);
+    say(message);
 
     if (tune == 0) {
         playTune(FanfareTune);

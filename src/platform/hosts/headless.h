@@ -23,6 +23,7 @@ struct HeadlessConfig {
     std::string audioOutPath;
     long long startTime = 1767225600;
     std::string adapter = "vga";
+    bool readAloud = false;  // --read-aloud: speak events in the trace, speech in the WAV file
 };
 
 // Resets the machine for the adapter, runs program on virtual time and returns its exit status

@@ -11,6 +11,7 @@ struct HostOptions {
     int scale = 0;  // window scale; 0 lets the host choose
     bool fullscreen = false;
     bool mute = false;           // silences the audio device only
+    bool readAloud = false;      // --read-aloud: say each screen's words from the start
     std::string keysPath;        // headless: key script, "-" for standard input
     std::string tracePath;       // both hosts
     std::string shotsDir;        // headless: where <shot NAME> writes NAME.png

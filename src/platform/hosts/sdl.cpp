@@ -184,6 +184,8 @@ void handleEvent(const SDL_Event& event) {
             const SdlKeyMapping mapping = mapSdlEvent(event);
             if (mapping.toggleFullscreen)
                 setFullscreen(!host.fullscreen);
+            if (mapping.toggleReadAloud)
+                setReadAloud(!machine().readAloud, true);
             queueKeys(mapping);
             break;
         }
@@ -243,6 +245,19 @@ void speaker(int64_t ms, int hertz) {
     sdlAudioSpeaker(ms, hertz);
 }
 
+void speak(int64_t, const char* text) {
+    sdlAudioSpeak(text);
+}
+
+void stopSpeech(int64_t) {
+    sdlAudioStopSpeech();
+}
+
+void readAloudSwitched(bool on) {
+    if (on)
+        sdlAudioPrepareSpeech();
+}
+
 void shutDown() {
     sdlAudioClose();
     if (host.texture != nullptr)
@@ -277,6 +292,9 @@ const Host SdlHostTable = [] {
     h.waitForKey = waitForKey;
     h.pollKeys = pollKeys;
     h.speaker = speaker;
+    h.speak = speak;
+    h.stopSpeech = stopSpeech;
+    h.readAloudSwitched = readAloudSwitched;
     h.terminate = terminate;
     return h;
 }();
@@ -443,6 +461,8 @@ int runSdl(const HostOptions& options, int (*program)()) {
     // speaker's events are still recorded and timed the same.
     if (!options.mute)
         sdlAudioOpen(nowMs);
+    if (options.readAloud)
+        setReadAloud(true, false);
     const int status = program();
     // Returning from the program ends it as exit() does, except that the caller gets the status back:
     // the at-exit routines run (each leaves the list first) and the status is traced.
