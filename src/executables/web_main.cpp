@@ -37,13 +37,14 @@ void writeReplacement() {
 
 int main(int argc, char** argv) {
     // The page passes the adapter, whether to trace and the clock's speed, from its address
-    // (?adapter=ega&trace=1&speed=10).
+    // (?adapter=ega&trace=1&speed=10), and whether its "Read aloud" button is on.
     pc::WebOptions options;
     if (argc > 1 && argv[1][0] != '\0')
         options.adapter = argv[1];
     options.trace = argc > 2 && std::strcmp(argv[2], "trace") == 0;
     if (argc > 3)
         options.timeScale = std::atoi(argv[3]);
+    options.readAloud = argc > 4 && std::strcmp(argv[4], "read-aloud") == 0;
     pc::webPrepareFiles();
     // The first visit finds no file and gets three empty places; when the browser refused its storage
     // there is none, and the start-up says it cannot open the records file.

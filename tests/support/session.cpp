@@ -185,6 +185,8 @@ SessionResult runSession(const std::string& keys, const std::function<int()>& bo
     config.shotsDir = options.shotsDir;
     config.startTime = options.startTime;
     config.adapter = options.adapter;
+    config.readAloud = options.readAloud;
+    config.audioOutPath = options.audioOutPath;
 
     const std::function<int()>* outer = currentBody;
     currentBody = &body;

@@ -31,6 +31,7 @@ struct WebOptions {
     // The program's clock runs this many times faster than the page's (?speed=N, 1 to 100), so tests
     // and demonstrations pass the tutor's pauses quickly; 1 for everybody else.
     int timeScale = 1;
+    bool readAloud = false;  // the page's "Read aloud" button was left on
 };
 
 // Resets the machine for the adapter, runs program in the page and returns its status; 64 for an
