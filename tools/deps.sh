@@ -2,9 +2,11 @@
 # Installs the Debian packages the tutor needs, when any is missing: "tools/deps.sh run" only what
 # building and running it takes (tools/run), plain "tools/deps.sh" also what the tests, the font
 # generator, the benchmarks, the style checks and the report's rendering tests (chromium,
-# poppler-utils) use. Uses sudo when not run as root.
+# poppler-utils) use. Read-aloud's speech engine comes with the run: its header to build, the library
+# and its voices to run (the tutor loads it only when read-aloud is switched on). Uses sudo when not run
+# as root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libespeak-ng-dev libespeak-ng1 espeak-ng-data)
 if [ "${1:-all}" != run ]; then
   packages+=(libgtest-dev libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xauth time
             clang-format clang-tidy chromium poppler-utils)

@@ -2,9 +2,11 @@
 // trace), that it changes nothing else (a long session drawn, sounded and keyed the same with and
 // without it), F12 and the sound switch, and the speech in the WAV file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -130,9 +132,15 @@ const ScreenWords Screens[] = {
 // The numbers of a text, in order.
 std::vector<std::string> numbersIn(const std::string& text) {
     std::vector<std::string> out;
-    const std::regex number("\\d+");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it)
-        out.push_back(it->str());
+    std::string digits;
+    for (const char c : text + " ") {
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+        } else if (!digits.empty()) {
+            out.push_back(digits);
+            digits.clear();
+        }
+    }
     return out;
 }
 
@@ -147,11 +155,13 @@ TEST_F(ReadAloud, EveryScreenSaysItsWords) {
         std::vector<std::string> said;
         bool shown = false;
         bool on = false;
+        const bool byPattern = screen.screen[0] == '^';
+        const std::regex markPattern(byPattern ? screen.screen : "");
         const auto marks = [&](const TraceEvent& e) {
             if (e.ev != "text")
                 return false;
-            return screen.screen[0] == '^' ? std::regex_search(e.text.at("s"), std::regex(screen.screen))
-                                           : e.text.at("s") == screen.screen;
+            return byPattern ? std::regex_search(e.text.at("s"), markPattern)
+                             : e.text.at("s") == screen.screen;
         };
         for (const TraceEvent& e : result.trace) {
             if (marks(e)) {
@@ -379,6 +389,36 @@ TEST_F(ReadAloud, SpeechIsInTheWavFile) {
     EXPECT_EQ(rms(silent, firstNameMs + 110, 15000), 0.0);
     EXPECT_GT(rms(spoken, firstNameMs + 110, firstNameMs + 1500), 1000.0);
     EXPECT_EQ(rms(spoken, 14900, 15000), 0.0);
+}
+
+// Without the speech engine the run is the same, the words are still traced, and standard error says
+// once how to install it.
+TEST_F(ReadAloud, WithoutTheEngineTheTutorRunsAsBefore) {
+    const std::string directory = testing_support::makeTempDirectory("tw-no-engine");
+    ASSERT_FALSE(directory.empty());
+    // Read-aloud switched off and on again with F12: still said once only.
+    std::ofstream(directory + "/on.keys")
+        << "<Space> \"Ann\" <Enter> \"Lee\" <Enter> y <F12> <F12> 2 <Esc> <Esc> y\n";
+    std::ofstream(directory + "/off.keys") << "<Space> \"Ann\" <Enter> \"Lee\" <Enter> y 2 <Esc> <Esc> y\n";
+    const auto run = [&](const std::string& name, const char* switches) {
+        writeRecordsFile(startup_test::resetStudents());
+        const std::string command =
+            "TALLYWHIRL_SPEECH_LIBRARY=" + directory + "/none.so '" TALLYWHIRL_BINARY "' --headless " +
+            switches + " --records '" + path + "' --keys '" + directory + "/" + name +
+            ".keys' --audio-out '" + directory + "/" + name + ".wav' 2>'" + directory + "/" + name + ".err'";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(run("on", "--read-aloud"), 0);
+    EXPECT_EQ(run("off", ""), 0);
+    EXPECT_EQ(readFile(directory + "/on.err"),
+              "tallywhirl: read-aloud cannot be heard without the speech engine; install it with \"apt-get "
+              "install libespeak-ng1 espeak-ng-data\" (or tools/deps.sh run)\n");
+    EXPECT_EQ(readFile(directory + "/off.err"), "");
+    // The WAV file holds the speaker alone, as without read-aloud.
+    const std::string on = readFile(directory + "/on.wav");
+    EXPECT_GT(on.size(), 44100u);
+    EXPECT_TRUE(on == readFile(directory + "/off.wav"));
 }
 
 }  // namespace

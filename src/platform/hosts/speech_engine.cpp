@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -91,7 +92,9 @@ int onSamples(short* wav, int count, espeak_EVENT*) {
 }
 
 bool load(Engine& e) {
-    void* library = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    // TALLYWHIRL_SPEECH_LIBRARY names another file (tests use it for a machine without the engine).
+    const char* name = std::getenv("TALLYWHIRL_SPEECH_LIBRARY");
+    void* library = dlopen(name != nullptr && *name != '\0' ? name : LibraryName, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
         return false;
     const auto initialize = reinterpret_cast<InitializeRoutine>(dlsym(library, "espeak_Initialize"));
@@ -123,8 +126,8 @@ bool speechEngineReady() {
         e.ready = load(e);
         if (!e.ready) {
             std::fputs(
-                "tallywhirl: read-aloud needs the speech engine: sudo apt-get install libespeak-ng1 "
-                "espeak-ng-data\n",
+                "tallywhirl: read-aloud cannot be heard without the speech engine; install it with "
+                "\"apt-get install libespeak-ng1 espeak-ng-data\" (or tools/deps.sh run)\n",
                 stderr);
         }
     }
