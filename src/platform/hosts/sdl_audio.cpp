@@ -337,8 +337,19 @@ void sdlAudioSpeak(const char* text) {
         voice.texts.emplace_back(text);
     }
     voice.wake.notify_one();
-    std::lock_guard<std::mutex> held(audio.lock);
-    wantDeviceLocked();
+    SDL_AudioDeviceID resume = 0;
+    {
+        std::lock_guard<std::mutex> held(audio.lock);
+        wantDeviceLocked();
+        if (audio.paused) {
+            resume = audio.device;
+            audio.started = false;
+        }
+    }
+    if (resume != 0) {
+        SDL_PauseAudioDevice(resume, 0);  // not under the lock, as above
+        audio.paused = false;
+    }
 }
 
 void sdlAudioStopSpeech() {
