@@ -102,7 +102,11 @@ measure "with --trace" 10000 --trace "$work/trace.jsonl"
 traceRatio="$lastRatio"
 measure "--trace --read-aloud" "$(( traceRatio * 9 / 10 ))" --trace "$work/trace.jsonl" --read-aloud
 measure "with --audio-out" - --audio-out "$work/session.wav"
+# Every utterance synthesised into the WAV file takes the session to minutes: one run is enough.
+allRuns="$runs"
+runs=1
 measure "--audio-out --read-aloud" - --audio-out "$work/session.wav" --read-aloud
+runs="$allRuns"
 memory="$records"
 records="$work"
 measure "records file on disk" - 
