@@ -209,11 +209,7 @@ void runWordProblem(int level, int operation, const char* firstName, const char*
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(6);
     drawBoldText(3 * s.u, 8 * s.v, 0, sentence.text);
-    sayFormat("%d %s %d equals %d.", a,
-              sign[1] == '-'   ? "minus"
-              : sign[1] == 'x' ? "times"
-                               : "plus",
-              b, answer);
+    sayFormat("%d %s %d equals %d.", a, spokenSign(sign), b, answer);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     char answerText[8];
     pc::itoa(answer, answerText, 10);

@@ -11,15 +11,15 @@ namespace {
 // The longest thing a screen says: a word problem's story, with room to spare.
 constexpr int SpokenBytes = 256;
 
-const char* signWord(const char* sign) {
-    if (std::strcmp(sign, "-") == 0)
+}  // namespace
+
+const char* spokenSign(const char* sign) {
+    if (std::strchr(sign, '-') != nullptr)
         return "minus";
-    if (std::strcmp(sign, "x") == 0)
+    if (std::strchr(sign, 'x') != nullptr)
         return "times";
     return "plus";
 }
-
-}  // namespace
 
 void say(const char* text) {
     if (pc::readAloudOn())
@@ -68,7 +68,7 @@ void sayNumberSentence(int first, const char* sign, int second, int result, int 
         }
     }
     char text[SpokenBytes];
-    std::snprintf(text, sizeof text, "%s %s %s equals %s?", parts[0], signWord(sign), parts[1], parts[2]);
+    std::snprintf(text, sizeof text, "%s %s %s equals %s?", parts[0], spokenSign(sign), parts[1], parts[2]);
     pc::speak(text);
 }
 

@@ -10,7 +10,7 @@ struct HostOptions {
     std::string adapter = "vga";
     int scale = 0;  // window scale; 0 lets the host choose
     bool fullscreen = false;
-    bool mute = false;           // silences the audio device only
+    bool mute = false;           // silences the audio device only (the speaker and speech)
     bool readAloud = false;      // --read-aloud: say each screen's words from the start
     std::string keysPath;        // headless: key script, "-" for standard input
     std::string tracePath;       // both hosts
