@@ -23,6 +23,8 @@
 #include "platform/hosts/sdl_audio.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,6 +53,7 @@ constexpr double ResyncMs = 30.0;
 constexpr int64_t IdleCloseMs = 3000;
 constexpr size_t MaxPending = 4096;
 constexpr int64_t SpeechIdleCloseMs = 500;
+constexpr int SpeechWorkerNice = 10;
 // A stopped utterance fades out over this long rather than clicking.
 constexpr int SpeechFadeMs = 5;
 
@@ -218,6 +221,9 @@ bool queueSpeechSamples(const float* samples, size_t count, void* context) {
 }
 
 void runSpeechWorker() {
+    // Making speech is far quicker than saying it: it can wait for the program's thread and the audio
+    // callback whenever the machine is busy.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), SpeechWorkerNice);
     speechEngineReady();  // loads the engine here, off the program's thread
     for (;;) {
         std::string text;
