@@ -27,7 +27,7 @@
     endedStatus: null,
     framesShown: 0,
     tonesPlayed: 0,        // tones handed to Web Audio
-    spoken: [],            // every text the program asked to be said, in order (for tests)
+    spoken: [],            // what the program asked to be said, in order, the newest 1,000 or more (for tests)
     readAloud: false,      // read-aloud is on (the program's switch, shown by the page's button)
     firstFrameMs: null,    // performance.now() at the first frame: milliseconds since navigation
     lastStore: Promise.resolve(true),
@@ -138,6 +138,8 @@
 
   host.speak = function (text) {
     host.spoken.push(text);
+    // The newest utterances are enough for a test; a day's session must not grow the page without end.
+    if (host.spoken.length > 2000) host.spoken.splice(0, 1000);
     if (audio.muted || !window.speechSynthesis || !window.SpeechSynthesisUtterance) return;
     const utterance = new SpeechSynthesisUtterance(text);
     utterance.lang = englishVoice ? englishVoice.lang : 'en';
