@@ -11,6 +11,9 @@
 # and how long that takes is the disk's; one more row plays the session with the records file on the
 # disk of the working directory's file system (the temporary directory), for comparison.
 #   bench/measure_headless.sh [ROUNDS] [RUNS]     (defaults: 22 rounds, about 7,500 keys; 5 runs)
+# With --read-aloud (every screen's words traced as speak events, nothing synthesised without a WAV
+# file) the session must run within 10 % of its speed without; with --read-aloud and --audio-out the
+# speech is synthesised into the WAV file.
 # Limits: 20,000 x real time without trace, 10,000 x with trace; under 10 MB (10,240 KiB) peak.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -89,11 +92,25 @@ measure() {
   fi
   printf '%-22s median %8.1f ms of %d runs: %7s x real time %s; peak %6d KiB\n' "$label" \
     "$(awk -v w="$wall" 'BEGIN { print w * 1000 }')" "$runs" "$ratio" "$verdict" "$peak"
+  lastRatio="$ratio"
 }
 
 measure "without trace" 20000
+plainRatio="$lastRatio"
+measure "with --read-aloud" "$(( plainRatio * 9 / 10 ))" --read-aloud
+readAloudRatio="$lastRatio"
 measure "with --trace" 10000 --trace "$work/trace.jsonl"
+traceRatio="$lastRatio"
+# With the trace, read-aloud writes its speak and speak_stop lines too (about 7 % more lines): no limit.
+measure "--trace --read-aloud" - --trace "$work/trace.jsonl" --read-aloud
+printf 'read-aloud: %s %% of the speed without it (limit 90 %%); with --trace %s %%\n' \
+  "$(( readAloudRatio * 100 / plainRatio ))" "$(( lastRatio * 100 / traceRatio ))"
 measure "with --audio-out" - --audio-out "$work/session.wav"
+# Every utterance synthesised into the WAV file takes the session to minutes: one run is enough.
+allRuns="$runs"
+runs=1
+measure "--audio-out --read-aloud" - --audio-out "$work/session.wav" --read-aloud
+runs="$allRuns"
 memory="$records"
 records="$work"
 measure "records file on disk" - 

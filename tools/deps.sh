@@ -3,10 +3,11 @@
 # building and running it takes (tools/run), "tools/deps.sh package" that and what building and
 # checking the Debian package takes (tools/package), plain "tools/deps.sh" also what the tests, the font
 # generator, the benchmarks, the style checks, the report's rendering tests (chromium, poppler-utils),
-# the fuzz targets (clang with libFuzzer's runtime) and the package's checks use. Uses sudo when not
-# run as root.
+# the fuzz targets (clang with libFuzzer's runtime) and the package's checks use. Read-aloud's speech
+# engine comes with the run: its header to build, the library and its voices to run (the tutor loads it
+# only when read-aloud is switched on). Uses sudo when not run as root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libespeak-ng-dev libespeak-ng1 espeak-ng-data)
 if [ "${1:-all}" = package ]; then
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)
 elif [ "${1:-all}" != run ]; then

@@ -27,6 +27,8 @@
     endedStatus: null,
     framesShown: 0,
     tonesPlayed: 0,        // tones handed to Web Audio
+    spoken: [],            // what the program asked to be said, in order, the newest 1,000 or more (for tests)
+    readAloud: false,      // read-aloud is on (the program's switch, shown by the page's button)
     firstFrameMs: null,    // performance.now() at the first frame: milliseconds since navigation
     lastStore: Promise.resolve(true),
     wakeUp: null,
@@ -119,7 +121,50 @@
     }
   };
 
+  // ---- Read-aloud: the browser's own speech (Web Speech API), an English voice a little slower than
+  // its usual pace. The program decides what is said and when it stops; a muted page says nothing.
+  const speechRate = 0.9;
+  let englishVoice = null;
+  function findVoice() {
+    if (!window.speechSynthesis) return;
+    const voices = window.speechSynthesis.getVoices();
+    englishVoice = voices.find((v) => /^en(-|_|$)/i.test(v.lang) && v.localService) ||
+      voices.find((v) => /^en(-|_|$)/i.test(v.lang)) || null;
+  }
+  if (window.speechSynthesis) {
+    findVoice();
+    window.speechSynthesis.addEventListener('voiceschanged', findVoice);
+  }
+
+  host.speak = function (text) {
+    host.spoken.push(text);
+    // The newest utterances are enough for a test; a day's session must not grow the page without end.
+    if (host.spoken.length > 2000) host.spoken.splice(0, 1000);
+    if (audio.muted || !window.speechSynthesis || !window.SpeechSynthesisUtterance) return;
+    const utterance = new SpeechSynthesisUtterance(text);
+    utterance.lang = englishVoice ? englishVoice.lang : 'en';
+    if (englishVoice) utterance.voice = englishVoice;
+    utterance.rate = speechRate;
+    window.speechSynthesis.speak(utterance);
+  };
+  host.stopSpeech = function () {
+    if (window.speechSynthesis) window.speechSynthesis.cancel();
+  };
+  host.readAloudSwitched = function (on) {
+    host.readAloud = on;
+    if (page().readAloud) page().readAloud(on);
+  };
+  // The page's button: the program switches and says so, as with F12.
+  host.setReadAloud = function (on) {
+    if (host.running) {
+      _tallywhirlSetReadAloud(on ? 1 : 0);
+    } else {
+      host.readAloud = on;
+    }
+  };
+
   host.setMuted = function (muted) {
+    if (muted) host.stopSpeech();
     audio.muted = muted;
     if (audio.context && muted) {
       audio.gain.gain.cancelScheduledValues(audio.context.currentTime);

@@ -10,6 +10,7 @@
   const restart = document.getElementById('restart');
   const status = document.getElementById('status');
   const soundButton = document.getElementById('sound');
+  const readAloudButton = document.getElementById('read-aloud');
   const loadInput = document.getElementById('load-file');
   // Larger files are not records files; they are refused before being read into the program.
   const largestRecordsFile = 4096;
@@ -130,6 +131,35 @@
     showSound();
   });
 
+  // Read aloud: off unless it was left on; F12 switches it too (the program tells the page).
+  function readStoredReadAloud() {
+    try {
+      return localStorage.getItem('tallywhirl.readAloud') === '1';
+    } catch (e) {
+      return false;
+    }
+  }
+  let readAloud = readStoredReadAloud();
+  function showReadAloud() {
+    readAloudButton.textContent = readAloud ? 'Read aloud: on' : 'Read aloud: off';
+    readAloudButton.setAttribute('aria-pressed', String(readAloud));
+  }
+  function keepReadAloud(on) {
+    readAloud = on;
+    try {
+      localStorage.setItem('tallywhirl.readAloud', on ? '1' : '0');
+    } catch (e) {
+      // The choice then lasts only as long as the page.
+    }
+    showReadAloud();
+  }
+  showReadAloud();
+  readAloudButton.addEventListener('click', () => {
+    const on = !readAloud;
+    keepReadAloud(on);
+    if (Module.tallywhirl) Module.tallywhirl.setReadAloud(on);
+  });
+
   // Full screen takes the whole page, so the controls (and this button, to leave) stay on it.
   const fullscreenButton = document.getElementById('fullscreen');
   fullscreenButton.hidden = !document.fullscreenEnabled;
@@ -243,7 +273,7 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: [adapter, trace ? 'trace' : '', speed],
+    arguments: [adapter, trace ? 'trace' : '', speed, readAloud ? 'read-aloud' : ''],
     print: (text) => {
       console.log(text);
       printed.push(text);
@@ -256,6 +286,7 @@
     preRun: [() => Module.tallywhirl.setMuted(muted), keepOfflineSoon],
     page: {
       fullscreenTarget: document.documentElement,
+      readAloud: keepReadAloud,
       frameSize: layout,
       storage: (ok, reason) => {
         if (ok) {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/hosts/options.h"
 #include "platform/hosts/sdl.h"
+#include "platform/hosts/sdl_audio.h"
 #include "platform/pc.h"
 
 namespace {
@@ -123,10 +123,49 @@ int measure() {
                     late.size(), s.mean, s.worst, worstAt);
         std::printf("CPU while waiting after tones: %.1f %% of one core\n", idleCpu);
     }
+    bool idleAfterSpeechOk = true;
+    {
+        // Read-aloud: an utterance made on the speech worker and mixed into the stream while the
+        // program waits a frame at a time; then the CPU from a second after it ended, when the device
+        // should have been let go.
+        std::vector<double> late;
+        pc::speak("Ann has 3 crayons. Ben has 4 crayons. How many crayons do they have together?");
+        const Clock::time_point speechStart = Clock::now();
+        for (;;) {
+            const pc::SdlAudioInfo info = pc::sdlAudioInfo();
+            if (!info.speaking &&
+                (info.speechSamplesPlayed > 0 || msBetween(speechStart, Clock::now()) > 3000))
+                break;
+            if (msBetween(speechStart, Clock::now()) > 20000)
+                break;
+            const Clock::time_point start = Clock::now();
+            pc::delay(16);
+            late.push_back(std::max(0.0, msBetween(start, Clock::now()) - 16));
+            pc::putpixel(static_cast<int>(late.size() % 64), 3, static_cast<int>(late.size() & 15));
+        }
+        const pc::SdlAudioInfo info = pc::sdlAudioInfo();
+        const double spokenS =
+            info.sampleRate > 0 ? static_cast<double>(info.speechSamplesPlayed) / info.sampleRate : 0;
+        const Summary s = summarise(late);
+        worstOverall = std::max(worstOverall, s.worst);
+        std::printf("delay( 16) in speech   %8zu %9.3f ms %9.3f ms  (%.1f s of speech played)\n", late.size(),
+                    s.mean, s.worst, spokenS);
+        pc::delay(1000);
+        const bool deviceOpen = pc::sdlAudioInfo().open;
+        const double cpuBefore = cpuSeconds();
+        const Clock::time_point idleStart = Clock::now();
+        for (int i = 0; i < 10; ++i) pc::delay(1000);
+        const double idleCpu =
+            100.0 * (cpuSeconds() - cpuBefore) / (msBetween(idleStart, Clock::now()) / 1000.0);
+        idleAfterSpeechOk = idleCpu < 0.5 && spokenS > 1.0;
+        std::printf(
+            "CPU from 1 s after speech ended, 10 s: %.2f %% of one core (limit 0.5 %%), device %s: %s\n",
+            idleCpu, deviceOpen ? "still open" : "let go", idleAfterSpeechOk ? "ok" : "TOO MUCH");
+    }
     std::printf("worst overshoot %.3f ms (limit 4 ms): %s\n", worstOverall,
                 worstOverall <= 4.0 ? "ok" : "TOO LATE");
     std::printf("CPU while waiting: %.1f %% of one core over %.1f s\n", 100.0 * cpu / wall, wall);
-    return worstOverall <= 4.0 ? 0 : 1;
+    return worstOverall <= 4.0 && idleAfterSpeechOk ? 0 : 1;
 }
 
 }  // namespace
@@ -135,5 +174,6 @@ int main() {
     pc::RunOptions run;
     pc::WindowOptions options;
     options.scale = 1;
+    run.readAloud = true;  // nothing is said before the speech measurement
     return pc::runSdl(run, options, measure);
 }

@@ -8,6 +8,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 const char HourWords[12][7] = {"One",   "Two",   "Three", "Four", "Five",   "Six",
@@ -59,6 +60,7 @@ bool showTime(int hour, int quarter) {
     char words[TimeWordsBytes];
     formatTimeWords(hour, quarter, words);
     drawTimeTexts(digits, words);
+    sayAfresh(words);
     if (pc::getch() == KeyEsc)
         return false;
     pc::setcolor(0);
@@ -78,6 +80,7 @@ void runClockDemo() {
     setTextScale(PromptScale);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::outtextxy(drawing.maxX / 3 * 2, drawing.maxY / 12 * 11, "Press space-bar or Esc");
+    say("Press the space bar, or Escape.");
 
     // The whole hours 1 to 11 under the minute hand standing at 12.
     for (int hour = 1; hour <= 11; ++hour) {
@@ -109,6 +112,7 @@ void askClockDemo() {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 4 + drawing.maxY / 20, "See Clock Demo?");
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 5 * 3, "y = yes    n = no");
+    say("See the clock demo? Press y for yes, or n for no.");
     const int key = pc::getch();
     if (key == 'y' || key == 'Y')
         runClockDemo();

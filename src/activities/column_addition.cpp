@@ -9,6 +9,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -58,6 +59,7 @@ void sayYes(int colour) {
     setColourIfColourMode(colour);
     setTextScale(6);
     pc::outtextxy(messageX(), messageY(), "Yes!");
+    say("Yes!");
     beep(880, 40);
     pauseUnits(10);
     eraseText(messageX(), messageY(), "Yes!");
@@ -67,6 +69,7 @@ void sayTryAgain() {
     beep(187, 40);
     setTextScale(3);
     pc::outtextxy(messageX(), messageY(), "Please try again.");
+    say("Please try again.");
     setTextScale(6);
 }
 
@@ -97,6 +100,13 @@ void drawColumn(const Column& c) {
         pc::rectangle(x - maxX / 6 + maxX / 25, 15 * w, x - maxX / 12 + maxX / 30, 19 * w);
     pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(maxX / 40 * 9, entryY(c), c.sum >= 10 ? "Fill in the boxes..." : "Fill in the box...");
+    const char* lead = c.sum >= 10 ? "Fill in the boxes." : "Fill in the box.";
+    if (c.addendCount == 4) {
+        sayFormat("%s %d plus %d plus %d plus %d equals what?", lead, c.addends[0], c.addends[1],
+                  c.addends[2], c.addends[3]);
+    } else {
+        sayFormat("%s %d plus %d plus %d equals what?", lead, c.addends[1], c.addends[2], c.addends[3]);
+    }
 
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     pc::moveto(x - 7 * (maxX / 48), 14 * w + w / 4);
@@ -139,6 +149,7 @@ void acceptTens(const Column& c, int tens) {
     setTextScale(4);
     setColourIfColourMode(57 + pc::rand() % 6);
     pc::outtextxy(messageX(), messageY(), "You got it!");
+    say("You got it!");
     pauseUnits(30);
     pc::setcolor(drawing.foregroundColour);
 }

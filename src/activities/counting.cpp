@@ -9,6 +9,8 @@
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/level_praise.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 const int CountingSteps[CountingLevelCount] = {1, 2, 5, 10, 11};
@@ -97,6 +99,7 @@ void writeCountingBy(const char* stepText) {
     pc::outtextxy(drawing.unitX, drawing.unitY, "Counting by");
     setTextScale(5);
     pc::outtextxy(drawing.unitX, drawing.unitY * 2, stepText);
+    sayFormat("Counting by %ss.", stepText);
 }
 
 }  // namespace
@@ -145,6 +148,7 @@ bool askWhatComesNext(int start, int step) {
     drawAnswerBox();
     setTextScale(4);
     pc::outtextxy(drawing.unitX * 5, drawing.unitY * 9, Question);
+    sayFormat("%s, %s, %s, %s, what number comes next?", texts[0].s, texts[1].s, texts[2].s, texts[3].s);
 
     char answer[AnswerMaxLen + 2] = {};
     setTextScale(8);
@@ -156,6 +160,7 @@ bool askWhatComesNext(int start, int step) {
     setTextScale(4);
     eraseText(drawing.unitX * 5, drawing.unitY * 9, Question);
     pc::outtextxy(drawing.unitX * 5, drawing.unitY * 8, TryAgain);
+    say(TryAgain);
     beep(320, 40);
     setTextScale(8);
     pc::setcolor(0);
@@ -198,6 +203,7 @@ void drawYesSweep(int x, int y) {
     setColourIfColourMode(58 + pc::rand() % 6);
     setTextScale(8);
     drawBoldText(word(ux * 8 - ux / 8), word(uy * 4 + uy / 8), 0, "Yes!");
+    say("Yes!");
     for (int hertz = 320; hertz < 1800; hertz += 40) beep(hertz, 10);
     pc::setcolor(drawing.foregroundColour);
 }
@@ -223,6 +229,7 @@ void explainCountingSteps(int step) {
     pc::outtextxy(ux * 5, uy * 2, line);
     std::snprintf(line, sizeof line, "%s between each.", stepText.s);
     pc::outtextxy(ux * 5, uy * 4, line);
+    sayFormat("Counting by %ss. %s between each.", stepText.s, stepText.s);
     setTextScale(6);
 }
 
@@ -247,6 +254,8 @@ void showCountByDemonstration(int step) {
     char title[40];
     std::snprintf(title, sizeof title, "Let's count by %s's.", stepText.s);
     pc::outtextxy(ux * 6, word(uy * 2 - uy / 2), title);
+    sayFormat("Let's count by %ss: %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d.", stepText.s, step, step * 2,
+              step * 3, step * 4, step * 5, step * 6, step * 7, step * 8, step * 9, step * 10, step * 11);
     for (int i = 0; i <= 10; ++i) {
         const int x = word((i + 1) * ux - ux / 2);
         const int y = word(uy * 3 - uy / 10 * 4);
@@ -270,6 +279,7 @@ void showCountByDemonstration(int step) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     static const char* const ContinueLines[] = {"(Press", "space-bar", "to", "continue)"};
     writeLines(ContinueLines, 4, 6);
+    say("Press the space bar to continue.");
     drawing.unitX = word(drawing.maxX / 2);
     pc::getch();  // any key continues
 }
@@ -346,6 +356,7 @@ void askCountByNumber() {
     drawing.unitX = word(drawing.maxX / 9);
     static const char* const AskLines[] = {"Enter", "a number", "( 1 - 20 )", "you want", "to count by:"};
     writeLines(AskLines, 5, 4);
+    say("Enter a number from 1 to 20 that you want to count by.");
 
     setTextScale(5);
     char entry[ExplorerMaxLen + 2] = {};
@@ -364,4 +375,5 @@ void askCountByNumber() {
     drawing.unitX = word(drawing.maxX / 9);
     static const char* const AgainLines[] = {"(Press Esc", "or use", "space-bar", "to count", "again.)"};
     writeLines(AgainLines, 5, 4);
+    say("Press Escape, or the space bar to count again.");
 }

@@ -9,6 +9,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -57,6 +58,9 @@ void cutPie(Pie pie, int slices, int previousSlices) {
     drawFractionLabel(LabelColumn, LabelRow, "1", denominator);
     setTextScale(4);
     pc::outtextxy(drawing.maxX / 4, drawing.maxY / 12 * 9, "of the pie.");
+    char words[32];
+    fractionWords(1, slices, words, sizeof words);
+    sayAfreshFormat("%s of the pie.", words);
 
     beep(880, 40);
     pauseUnits(1);
@@ -77,6 +81,7 @@ void runCutThePie() {
     setTextScale(3);
     pc::outtextxy(drawing.maxX / 4, drawing.maxY / 3 + drawing.maxY / 50, "( 2 - 9 )");
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 12 * 11, "Press 2-9 for more, or Esc to exit.");
+    say("Cut the pie. How many pieces? Press 2 to 9, or Escape to exit.");
 
     clearPieSquare(pie);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);

@@ -8,6 +8,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 const PieFractionScreen PieFractionScreens[4] = {
@@ -65,6 +66,7 @@ void captionAndLabels(const char* caption, int captionRow, int leftColumn, int r
                       const char* denominator, double pauseAfterUnits) {
     pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(drawing.maxX / 2, word(drawing.unitY * captionRow), caption);
+    say(caption);
     pauseUnits(30);
     drawFractionLabel(leftColumn, labelRow, "1", denominator);
     drawFractionLabel(rightColumn, labelRow, "1", denominator);
@@ -197,6 +199,7 @@ void showHalvesAndQuarters() {
         }
     };
     drawWholeWords();
+    say("One whole.");
     pauseUnits(30);
     pc::setcolor(0);
     drawWholeWords();
@@ -218,6 +221,7 @@ void showHalvesAndQuarters() {
     const int halfLabels[4][2] = {
         {circleX, uy * 6}, {circleX, uy * 21}, {ux * 24, uy * 7}, {ux * 24, uy * 20}};
     for (const auto& at : halfLabels) pc::outtextxy(at[0], at[1], "1/2");
+    say("One half.");
     pauseUnits(30);
     pc::setcolor(0);
     for (const auto& at : halfLabels) pc::outtextxy(at[0], at[1], "1/2");
@@ -244,6 +248,7 @@ void showHalvesAndQuarters() {
         {ux * 27, uy * 20 - uy / 2},
     };
     for (const auto& at : quarterLabels) pc::outtextxy(at[0], at[1], "1/4");
+    say("One quarter.");
 
     // The quarters moved apart: the circle's right quarters and the square's left ones move sideways.
     const int apart = uy / 2;
@@ -275,6 +280,7 @@ void showPieFraction(int shaded, int slices, const char* title, const char* nume
     useStandardGrid();
     setTextScale(CaptionScale);
     pc::outtextxy(drawing.maxX / 10 * 6, drawing.maxY / 5, title);
+    say(title);
     setTextScale(7);
     drawFractionLabel(6, 6, numerator, denominator);
     pressSpaceBar(3);

@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -41,6 +42,7 @@ void praiseBurst(int x, int y, int scale, int repeats) {
         std::strcat(text, " ");
     }
 
+    say(text);
     const int step = word(word(drawing.maxX - x) / BurstSteps);
     setTextScale(scale);
     pc::settextjustify(pc::LeftText, pc::VCenterText);

@@ -9,6 +9,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -69,6 +70,7 @@ void praiseFirstTry(int x, int y, const char* answerText) {
     const int messageX = drawing.maxX / 2;
     const int messageY = drawing.maxY / 6 * 5;
     pc::outtextxy(messageX, messageY, message);
+    say(message);
     praiseTonesOrStreak();
     pauseUnits(20);
     eraseText(messageX, messageY, message);
@@ -94,6 +96,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
     const int messageX = drawing.maxX / 2;
     const int messageY = drawing.maxY / 4 * 3;
     pc::outtextxy(messageX, messageY, message);
+    say(message);
     praiseTonesOrStreak();
     state.praiseStep = word(state.praiseStep + 1);
     pauseUnits(20);
@@ -133,6 +136,7 @@ bool runSentenceProblem(HiddenNumber hiddenNumber, Operation operation, int leve
     const int u = drawing.unitX;
     const int v = drawing.unitY;
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 8, "Fill in the box...");
+    say("Fill in the box.");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, true);
 
@@ -153,6 +157,7 @@ bool runSentenceProblem(HiddenNumber hiddenNumber, Operation operation, int leve
         pc::itoa(values[i], text, 10);
         drawBoldText(numberXs[i], lineY, 0, text);
     }
+    sayNumberSentence(values[0], operationSign(operation), values[1], values[2], hidden);
     blinkQuestionMark(markXs[hidden], lineY);
     return checkSentenceAnswer(values[hidden], operands.first, operands.second, operands.result,
                                numberXs[hidden], lineY);
@@ -170,6 +175,7 @@ bool checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     const int messageY = drawing.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
+    say("Please try again.");
     beep(230, 40);
     pauseUnits(3);
     beep(150, 40);
@@ -191,6 +197,7 @@ bool checkSentenceAnswer(int answer, int first, int second, int result, int x, i
     pc::itoa(answer, correctText, 10);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     drawBoldText(x, y, 0, correctText);
+    sayFormat("The answer is %s.", correctText);
     pauseUnits(20);
     drawCounterGroups(first, second, result);
     return false;

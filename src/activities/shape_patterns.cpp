@@ -9,6 +9,7 @@
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -132,6 +133,7 @@ void runShapePatternProblem(int level) {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(4);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 5, "Which shape comes next?");
+    say("Which shape comes next?");
 
     const ShapePatternRow& row =
         level >= 2 && level <= 5 ? HigherLevelPatternRows[level - 2] : FirstLevelPatternRows[pc::rand() % 2];
@@ -150,6 +152,7 @@ void runShapePatternProblem(int level) {
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 8, Prompt);
+    say("Press the space bar to change, and Enter to choose.");
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::BottomText);
 
@@ -166,11 +169,13 @@ void runShapePatternProblem(int level) {
     setTextScale(4);
     pc::settextjustify(pc::CenterText, pc::BottomText);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 20 * 19, TryAgain);
+    say(TryAgain);
     blinkAtSlot(xa, y, s);
     eraseText(drawing.maxX / 2, drawing.maxY / 20 * 19, TryAgain);
     if (chooseShape(offered, xa, y, s, s / 10) == answer) {
         showRightChoice(answer, xa, y, s);
         pc::outtextxy(drawing.maxX / 2, drawing.maxY / 12 * 9, "Yes!");
+        say("Yes!");
         pc::setcolor(drawing.foregroundColour);
         pauseUnits(30);
         pressSpaceBar(3);

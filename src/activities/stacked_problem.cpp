@@ -8,6 +8,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -37,6 +38,7 @@ void buildGoMessage(char (&message)[MessageBytes]) {
 }
 
 void slideAtPraiseHeight(const char* text) {
+    say(text);
     slideTextRight(drawing.maxX / 2, drawing.maxY / 12 * 11, drawing.maxX, text);
 }
 
@@ -69,6 +71,7 @@ void praiseFirstTry(int x, int y, const char* answerText) {
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
             pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Yes! Yes!");
+            say("Yes! Yes!");
             break;
         case 2:
             setColourIfColourMode(57 + pc::rand() % 6);
@@ -85,9 +88,11 @@ void praiseFirstTry(int x, int y, const char* answerText) {
     } else {
         setTextScale(5);
         setColourIfColourMode(58 + pc::rand() % 6);
+        say(message);
         slideTextRight(drawing.maxX / 2, drawing.maxY / 10 * 9, drawing.maxX, message);
         setTextScale(7);
         drawBoldText(drawing.maxX / 4, drawing.maxY / 2, 0, "Yes!");
+        say("Yes!");
         playArpeggioPraise();
         pc::setcolor(drawing.foregroundColour);
     }
@@ -108,6 +113,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
         case 1:
             setColourIfColourMode(57 + pc::rand() % 6);
             pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Yes! Yes!");
+            say("Yes! Yes!");
             break;
         case 2:
             // The second try's third praise slides "Yes! Yes!" again, not "Go! Go!".
@@ -120,6 +126,7 @@ void praiseSecondTry(int x, int y, const char* answerText) {
             setTextScale(5);
             setColourIfColourMode(58 + pc::rand() % 6);
             pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, message);
+            say(message);
             break;
         }
     }
@@ -216,6 +223,7 @@ bool runStackedProblem(HiddenNumber hiddenNumber, Operation operation, int level
     const int u = drawing.unitX;
     const int v = drawing.unitY;
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 9, "Fill in the box...");
+    say("Fill in the box.");
     setTextScale(8);
     const Operands operands = generateOperands(operation, level, false);
 
@@ -240,6 +248,7 @@ bool runStackedProblem(HiddenNumber hiddenNumber, Operation operation, int level
         pc::itoa(values[i], text, 10);
         drawBoldText(numbersX, rows[i], 0, text);
     }
+    sayNumberSentence(values[0], operationSign(operation), values[1], values[2], hidden);
     blinkQuestionMarkRight(numbersX, rows[hidden]);
     const bool right = checkStackedAnswer(values[hidden], operands.first, operands.second, operands.result,
                                           numbersX, rows[hidden]);
@@ -259,6 +268,7 @@ bool checkStackedAnswer(int answer, int first, int second, int result, int x, in
     const int messageY = drawing.maxY / 5 * 4;
     setTextScale(4);
     pc::outtextxy(messageX, messageY, "Please try again.");
+    say("Please try again.");
     beep(230, 40);
     pauseUnits(3);
     beep(150, 40);
@@ -281,6 +291,7 @@ bool checkStackedAnswer(int answer, int first, int second, int result, int x, in
     pc::itoa(answer, correctText, 10);
     pc::settextjustify(pc::RightText, pc::VCenterText);
     drawBoldText(x, y, 0, correctText);
+    sayFormat("The answer is %s.", correctText);
     pauseUnits(20);
     drawCounterRows(first, second, result);
     return false;

@@ -13,6 +13,8 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/level_praise.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 const int TellTimeHours[13] = {3, 5, 1, 4, 6, 2, 3, 5, 6, 12, 8, 10, 7};
@@ -95,6 +97,13 @@ void formatMinutes(int quarter, char (&text)[4]) {
     }
 }
 
+// The right time said once it has been shown.
+void sayTimeAnswer(int hour, int quarter) {
+    char words[TimeWordsBytes];
+    formatTimeWords(hour, quarter, words);
+    sayFormat("It is %s.", words);
+}
+
 void showCorrectTime(const TellTimeScreen& screen, const char* entry, int hour, int quarter) {
     drawBoldText(screen.minutesX, screen.entryY, 0, entry);
     beep(880, 40);
@@ -102,6 +111,7 @@ void showCorrectTime(const TellTimeScreen& screen, const char* entry, int hour, 
     char words[TimeWordsBytes];
     formatTimeWords(hour, quarter, words);
     drawBoldText(drawing.unitX * 9, drawing.unitY * 8, 0, words);
+    say(words);
 }
 
 // A time told right at the first try of both parts: a burst of praise, the smile over the dial and
@@ -119,13 +129,14 @@ void rewardFirstTry(const TellTimeScreen& screen) {
 void yesEnding(int colour) {
     setColourIfColourMode(colour);
     drawBoldText(drawing.unitX * 9, drawing.unitY * 11, 0, "Yes!");
+    say("Yes!");
     pc::setcolor(drawing.foregroundColour);
     beep(1280, 40);
     pauseUnits(20);
 }
 
 // The minutes missed twice: what was typed makes way for the right minutes.
-void showMinutesAnswer(const TellTimeScreen& screen, const char* entry, int quarter) {
+void showMinutesAnswer(const TellTimeScreen& screen, const char* entry, int hour, int quarter) {
     wrongTry();
     pc::setcolor(0);
     drawBoldText(screen.minutesX, screen.entryY, 0, entry);
@@ -133,6 +144,7 @@ void showMinutesAnswer(const TellTimeScreen& screen, const char* entry, int quar
     char answer[4];
     formatMinutes(quarter, answer);
     drawBoldText(screen.minutesX, screen.entryY, 0, answer);
+    sayTimeAnswer(hour, quarter);
     pressSpaceBar(3);
 }
 
@@ -148,6 +160,7 @@ void showTimeAnswer(const TellTimeScreen& screen, const char* entry, int hour, i
     char answer[4];
     formatMinutes(quarter, answer);
     drawBoldText(screen.minutesX, screen.entryY, 0, answer);
+    sayTimeAnswer(hour, quarter);
     pressSpaceBar(3);
 }
 
@@ -172,7 +185,7 @@ bool askMinutesAfterFirstHour(const TellTimeScreen& screen, char* entry, int hou
         yesEnding(57 + pc::rand() % 6);
         return true;
     }
-    showMinutesAnswer(screen, entry, quarter);
+    showMinutesAnswer(screen, entry, hour, quarter);
     return false;
 }
 
@@ -191,7 +204,7 @@ bool askMinutesAfterSecondHour(const TellTimeScreen& screen, char* entry, int ho
             return true;
         }
     }
-    showMinutesAnswer(screen, entry, quarter);
+    showMinutesAnswer(screen, entry, hour, quarter);
     return false;
 }
 
@@ -208,6 +221,7 @@ bool runTellTimeProblem(int hour, int quarter) {
     drawHourHand(1, screen.dialX, screen.dialY, DialRadius, hour, 15 * quarter);
     drawMinuteHand(1, screen.dialX, screen.dialY, DialRadius, 3 * quarter);
     pc::outtextxy(drawing.unitX * 9, drawing.unitY * 2, "Tell the Time");
+    say("Tell the time. What time is it?");
     setTextScale(EntryScale);
     drawBoldText(drawing.unitX * 9, drawing.unitY * 5 - drawing.unitY / 6, 0, ":");
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);

@@ -7,6 +7,7 @@
 #include "toolkit/entry.h"
 #include "toolkit/image_memory.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -121,6 +122,7 @@ void showTensAndOnes(int limit, int x0, int y0) {
 
     setTextScale(HeadingScale);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 6, "Tens and Ones");
+    say("Tens and ones.");
     setColourIfColourMode(TensColour);
     pc::outtextxy(word(x0 - w - w / 3), word(y0 + h), "Tens");
     pc::setcolor(drawing.foregroundColour);
@@ -168,5 +170,7 @@ void showTensAndOnes(int limit, int x0, int y0) {
     drawDigit(onesX, digitsY, static_cast<char>('0' + last % 10));
     if (last >= OnesPerTen)
         drawDigit(tensX, digitsY, static_cast<char>('0' + last / 10 % 10));
+    sayFormat("%d is %d %s and %d %s.", last, last / 10, last / 10 == 1 ? "ten" : "tens", last % 10,
+              last % 10 == 1 ? "one" : "ones");
     pressSpaceBar(3);
 }

@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -82,6 +83,7 @@ void runTimesTables() {
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     setTextScale(4);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY / 3, "Press 1, 2, 3, 4, or 5");
+    say("Press 1, 2, 3, 4, or 5.");
     int key = pc::getch();
     while (key < '1' || key > '5') {
         beep(237, 40);
@@ -113,6 +115,7 @@ void stepTimesTable(int n, int top) {
     drawBoldText(maxX / 2 - maxX / 33, maxY / 3, 0, header);
     setTextScale(4);
     pc::outtextxy(maxX / 2, maxY / 6, prompt);
+    sayFormat("Times %d. Press %d again, or Q to quit.", n, n);
 
     const int multiplierX = 6 * (maxX / 20);
     const int productX = 28 * (maxX / 40);
@@ -153,6 +156,7 @@ void stepTimesTable(int n, int top) {
         pc::settextjustify(pc::LeftText, pc::VCenterText);
         pauseUnits(5);
         drawBoldText(productX, maxY / 3, 0, shownProduct);
+        sayAfreshFormat("%s times %d equals %s.", shownMultiplier, n, shownProduct);
         beep(1280, 40);
         pc::settextjustify(pc::CenterText, pc::VCenterText);
 

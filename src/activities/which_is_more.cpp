@@ -8,6 +8,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -64,6 +65,7 @@ void praise(const char* typed, bool secondTry) {
     const int x = drawing.maxX / 2;
     const int y = drawing.maxY / 7 * 6;
     pc::outtextxy(x, y, message);
+    say(message);
     if (streak) {
         playTune(StreakTune);
     } else {
@@ -146,6 +148,7 @@ bool runWhichIsMoreProblem(int level) {
     pc::outtextxy(maxX / 2, maxY / 20 * 13, "Answer =     ");
     setTextScale(8);
     drawBoldText(maxX / 2, maxY / 3, 0, question);
+    sayFormat("Which is more, %d or %d?", pair.a, pair.b);
 
     setColourIfColourMode(BoxColour);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
@@ -175,6 +178,7 @@ bool checkWhichIsMore(int answer, int a, int b) {
     const int y = drawing.maxY / 7 * 6;
     setTextScale(4);
     pc::outtextxy(x, y, TryAgain);
+    say(TryAgain);
     beep(230, 40);
     pauseUnits(3);
     beep(150, 40);
@@ -192,6 +196,7 @@ bool checkWhichIsMore(int answer, int a, int b) {
 
     const Point at = answerPoint();
     drawBoldText(at.x, at.y, 0, answerText);
+    sayFormat("%d is more.", answer);
     showMoreBars(a, b);
     return false;
 }

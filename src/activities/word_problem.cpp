@@ -11,6 +11,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/entry.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -127,6 +128,7 @@ void praiseAnswer(const Screen& s, const char* typed) {
     setColourIfColourMode(57 + pc::rand() % 7);
     setTextScale(6);
     pc::outtextxy(40 * s.u, s.entryY(), "Yes!");
+    say("Yes!");
     praiseBurst(drawing.maxX / 2, drawing.maxY / 10 * 9, 5, 1 + pc::rand() % 3);
     pc::setcolor(drawing.foregroundColour);
 }
@@ -171,6 +173,7 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
     pc::outtextxy(1, 3 * s.v, line2.text);
     pc::outtextxy(1, 4 * s.v, line3.text);
     pc::outtextxy(1, 6 * s.v, "Answer =");
+    sayFormat("%s %s %s", line1.text, line2.text, line3.text);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawAnswerBox(s);
     setTextScale(6);
@@ -185,6 +188,7 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
     eraseText(s.entryX(), s.entryY(), typed);
     setTextScale(4);
     pc::outtextxy(40 * s.u, s.entryY(), "Try again.");
+    say("Try again.");
     drawAnswerBox(s);
     setTextScale(6);
     const int second = readAnswer(s, answer, typed);
@@ -209,6 +213,7 @@ bool runWordProblem(int level, Operation operation, const char* firstName, const
     pc::settextjustify(pc::LeftText, pc::VCenterText);
     setTextScale(6);
     drawBoldText(3 * s.u, 8 * s.v, 0, sentence.text);
+    sayFormat("%d %s %d equals %d.", a, spokenSign(kind.sign), b, answer);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     char answerText[8];
     pc::itoa(answer, answerText, 10);

@@ -73,6 +73,7 @@ const OptionRule Rules[] = {
      [](CommandLine& l, Value) { l.headlessRun.shotsFourByThree = true; }},
     {"create-records", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.createRecords = true; }},
     {"user-records", Kind::Switch, false, [](CommandLine& l, Value) { l.tutor.userRecords = true; }},
+    {"read-aloud", Kind::Switch, false, [](CommandLine& l, Value) { l.run.readAloud = true; }},
     {"title", Kind::Text, false, [](CommandLine& l, Value v) { l.tutor.reportTitle = v; }},
 };
 // clang-format on
@@ -175,7 +176,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
 const char* usageLine() {
     return "usage: tallywhirl [--headless [--keys FILE|-] [--start-time SECONDS] [--shots DIR] "
            "[--audio-out FILE.wav] [--shots-aspect]] [--adapter NAME] [--scale N] [--fullscreen] [--mute] "
-           "[--trace FILE] [--records FILE | --user-records] [--create-records] [--new-records FILE] "
+           "[--read-aloud] [--trace FILE] [--records FILE | --user-records] [--create-records] "
+           "[--new-records FILE] "
            "[--report [--records FILE|DIR]... [--out DIR] [--title TEXT]] "
            "[--test-card] [--help|-h] [--version]";
 }
@@ -192,6 +194,7 @@ const char* helpText() {
            "  --scale N            window scale, 1 to 16 (default: fit the display)\n"
            "  --fullscreen         start full screen\n"
            "  --mute               silence the audio device (timing is unchanged)\n"
+           "  --read-aloud         say each screen's questions and words aloud (F12 switches it)\n"
            "  --trace FILE         write the trace of the run (JSON Lines) to FILE\n"
            "  --records FILE       use FILE as the records file instead of TW12RECS.DAT\n"
            "  --user-records       use the records file in the user's data folder,\n"

@@ -42,7 +42,7 @@ void writeReplacement() {
 
 int main(int argc, char** argv) {
     // The page passes the adapter, whether to trace and the clock's speed, from its address
-    // (?adapter=ega&trace=1&speed=10).
+    // (?adapter=ega&trace=1&speed=10), and whether its "Read aloud" button is on.
     pc::RunOptions run;
     if (argc > 1 && argv[1][0] != '\0')
         run.adapter = argv[1];
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     pc::WebOptions options;
     if (argc > 3)
         options.timeScale = std::atoi(argv[3]);
+    run.readAloud = argc > 4 && std::strcmp(argv[4], "read-aloud") == 0;
     pc::webPrepareFiles();
     // The first visit finds no file and gets three empty places; when the browser refused its storage
     // there is none, and the start-up says it cannot open the records file.

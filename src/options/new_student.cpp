@@ -9,6 +9,7 @@
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -37,6 +38,7 @@ void greetNewStudent() {
     char greeting[MessageBytes];
     std::snprintf(greeting, sizeof greeting, "Hello %s !", state.studentFirst);
     drawBoldText(unitX, unitY * 4 + unitY / 2, 0, greeting);
+    sayAfreshFormat("Hello %s!", state.studentFirst);
     pc::setcolor(drawing.foregroundColour);
     playTune(WelcomeTune);
 }
@@ -55,6 +57,8 @@ void enterNewStudent() {
         pc::outtextxy(unitX, unitY * 8 - unitY / 4,
                       state.newNamePrompt == 1 ? "Type new FIRST name, and press <Enter>:"
                                                : "Type your FIRST name, and press <Enter>:");
+        sayAfresh(state.newNamePrompt == 1 ? "Type the new first name, and press Enter."
+                                           : "Type your first name, and press Enter.");
         beep(880, 100);
         setTextScale(4);
         pc::outtextxy(unitX / 3 + unitX / 5, unitY * 9 + unitY / 4, "? >");
@@ -67,9 +71,11 @@ void enterNewStudent() {
         setTextScale(3);
         if (state.newNamePrompt == 1) {
             pc::outtextxy(unitX, unitY * 8 - unitY / 4, "Type new LAST name, and press <Enter>:");
+            sayAfresh("Type the new last name, and press Enter.");
             state.newNamePrompt = 0;
         } else {
             pc::outtextxy(unitX, unitY * 8 - unitY / 4, "Type your LAST name, and press <Enter>:");
+            sayAfresh("Type your last name, and press Enter.");
         }
         beep(880, 80);
         setTextScale(4);
@@ -85,6 +91,9 @@ void enterNewStudent() {
                       state.studentLast);
         pc::outtextxy(unitX, unitY * 8 - unitY / 4, confirmation);
         pc::outtextxy(unitX, unitY * 9, "will be used in the program. Are you sure? y/n");
+        sayAfreshFormat(
+            "The name %s %s will be used in the program. Are you sure? Press y for yes, or n for no.",
+            state.studentFirst, state.studentLast);
         if (readYesNo()) {
             setTextScale(4);
             drawFrame(unitX / 16, unitY * 7 - unitY / 8, unitX / 8 * 7 + unitX, drawing.maxY, 9);

@@ -10,6 +10,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -46,10 +47,13 @@ void drawOptionsMenu() {
     for (int i = 0; i < entries; ++i) {
         const char* entry = (!colourAdapter() && i == 4) ? OtherInstructionsEntry : ColourMenuEntries[i];
         pc::outtextxy(maxX / 7, entryY(i), entry);
+        // "1) Activity Graph" is said "1: Activity Graph".
+        sayFormat("%c: %s.", entry[0], entry + 3);
     }
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::VCenterText);
     pc::outtextxy(maxX / 2, drawing.unitY * 12 - drawing.unitY / 3, "(Choose a number or <Esc>)");
+    say("Choose a number, or Escape.");
 }
 
 // The instruction pages live on the text screen; the graphics mode in force comes back afterwards.
@@ -146,6 +150,8 @@ void runSoundSwitch() {
             return;
         const char* oldWord = soundWord();
         state.soundOn = state.soundOn == 1 ? 0 : 1;
+        // The sound switch silences the speech too.
+        pc::muteSpeech(state.soundOn == 0);
         setTextScale(5);
         eraseStateWord(oldWord);
         setColourIfColourMode(state.soundOn == 1 ? 60 : 63);

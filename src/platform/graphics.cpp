@@ -44,12 +44,14 @@ void enterGraphics() {
     kernel::resetGraphicsState();
     m.textMode = false;
     trace::event("mode", {trace::str("to", "graphics")});
+    stopSpeaking();
 }
 
 void leaveGraphics() {
     machine().textMode = true;
     ++machine().text.generation;
     trace::event("mode", {trace::str("to", "text")});
+    stopSpeaking();
 }
 
 }  // namespace
@@ -216,6 +218,8 @@ void cleardevice() {
     machine().graphics.currentX = 0;
     machine().graphics.currentY = 0;
     trace::event("clear");
+    // What was said of the screen before goes with it.
+    stopSpeaking();
 }
 
 void clearviewport() {

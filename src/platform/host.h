@@ -25,6 +25,13 @@ struct Host {
     void (*pollKeys)() = nullptr;
     // The speaker changed at the given time (hertz 0: off).
     void (*speaker)(int64_t ms, int hertz) = nullptr;
+    // Says text (code page 437) after what is being said, without waiting; nullptr: the host has no
+    // voice (the trace still has the words).
+    void (*speak)(int64_t ms, const char* text) = nullptr;
+    // Stops what is being said and what waits to be said.
+    void (*stopSpeech)(int64_t ms) = nullptr;
+    // Read-aloud was switched on or off (a host loads its speech engine when it is first switched on).
+    void (*readAloudSwitched)(bool on) = nullptr;
     // Ends the run with the status after the at-exit routines have run; must never return (the
     // attribute cannot be put on a pointer, so exit() ends the process itself should it return).
     void (*terminate)(int status) = nullptr;

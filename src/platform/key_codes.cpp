@@ -105,4 +105,23 @@ int cp437FromUnicode(uint32_t codePoint) {
     return -1;
 }
 
+std::string utf8FromCp437(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); p != nullptr && *p != 0;
+         ++p) {
+        const uint32_t c = *p < 0x20 ? ' ' : *p < 0x80 ? *p : Cp437Upper[*p - 0x80];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 }  // namespace pc

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/pc.h"
 
@@ -32,6 +33,9 @@ uint8_t withCtrl(uint8_t scan);
 // ASCII range and the upper half of the code page are considered: the control codes are keys of their
 // own, not characters one can type.
 int cp437FromUnicode(uint32_t codePoint);
+
+// The UTF-8 form of a code page 437 text (up to its NUL); control codes become spaces.
+std::string utf8FromCp437(const char* text);
 
 // Decodes one UTF-8 sequence at text[i] and advances i past it. Malformed bytes decode to U+FFFD one
 // at a time.

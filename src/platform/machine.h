@@ -109,6 +109,11 @@ struct Machine {
     // needs the same memory.
     std::vector<SpeakerEvent> speakerLog;
     int speakerHertz = 0;
+    // Read-aloud: on (the host's switch), muted by the program's sound switch, and something said
+    // since speech last stopped.
+    bool readAloud = false;
+    bool speechMuted = false;
+    bool speechPending = false;
     uint32_t randNext = 1;
     HardErrorHandler hardErrorHandler = nullptr;
     std::vector<void (*)()> atExit;
@@ -142,6 +147,11 @@ bool quitSignalled();
 // first, each once) and traces the exit status. exit() calls it, and runToEnd (platform/start_up.h)
 // when the program returns.
 void finishProgram(int status);
+
+// Switches read-aloud on or off (the hosts call it for --read-aloud, F12 and the page's button). With
+// announce, says "Read aloud on" or "Read aloud off" (the latter after what was being said has
+// stopped, and before it goes quiet), unless speech is muted.
+void setReadAloud(bool on, bool announce);
 
 // Marks the frame changed (drawing routines call it once per operation).
 inline void frameChanged() {

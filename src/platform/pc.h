@@ -210,6 +210,19 @@ long time();
 void sound(unsigned hertz);
 void nosound();
 
+// ---- Read-aloud ----------------------------------------------------------------------------------
+
+// Says text (code page 437) after whatever is still being said, when read-aloud is on (the host's
+// switch: --read-aloud, F12, the page's button) and speech is not muted. Never waits for the speech.
+void speak(const char* text);
+// Stops what is being said and what waits to be said. Clearing the screen and switching between text
+// and graphics do it too.
+void stopSpeaking();
+// The program's sound switch: muted, speak says nothing (as beeps sound nothing with sound off).
+void muteSpeech(bool muted);
+// True when read-aloud is on, so a caller can skip building what would not be said.
+bool readAloudOn();
+
 // ---- Random numbers (the C standard's example generator) ------------------------------------------
 
 void srand(unsigned seed);

@@ -35,6 +35,8 @@ int startUp(const Host& host, const RunOptions& options, int (*program)()) {
     }
     if (status == 0 && host.open != nullptr)
         status = host.open(*adapter);
+    if (status == 0 && options.readAloud)
+        setReadAloud(true, false);
     if (status == 0)
         status = host.run != nullptr ? host.run(program) : runToEnd(program);
     if (host.end != nullptr)

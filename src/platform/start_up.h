@@ -17,6 +17,7 @@ constexpr int UsageStatus = 64;
 struct RunOptions {
     std::string adapter = "vga";  // an --adapter name
     std::string tracePath;        // where the trace goes (docs/trace.md); empty for none
+    bool readAloud = false;       // --read-aloud: say each screen's words from the start
 };
 
 // Looks the adapter up, lets the host begin, resets the machine for the adapter and the host, opens

@@ -113,6 +113,7 @@ void clrscr() {
     t.cursorColumn = 0;
     t.cursorRow = 0;
     ++t.generation;
+    stopSpeaking();
 }
 
 void textcolor(int colour) {

@@ -15,6 +15,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -46,6 +47,7 @@ void exitQuestion() {
         setTextScale(4);
         drawBoldText(unitX, unitY * 8 + unitY / 4, 0, "Exit Tallywhirl 1+2 ?");
         drawBoldText(unitX, unitY * 9 + unitY / 3, 0, "'y' = yes     'n'= no");
+        sayAfresh("Exit Tallywhirl 1 plus 2? Press y for yes, or n for no.");
 
         const int key = pc::getch();
         if (key == 'n' || key == 'N') {
@@ -53,6 +55,7 @@ void exitQuestion() {
                 pc::cleardevice();
                 setTextScale(3);
                 pc::outtextxy(unitX, unitY * 3, ErrorUpdatingText);
+                say(ErrorUpdatingText);
                 beep(330, 40);
                 // The window closes when the program ends: the message stays until it has been seen.
                 reportSaveFailure(ErrorUpdatingText);
@@ -106,6 +109,7 @@ void goodbyeBanner() {
     pc::cputs(BlankLine);
     pc::cputs("                         Version 1.2\r\n");
     pc::cputs("                         Thank you for playing. See you soon!\r\n");
+    say("Goodbye! See you soon!");
     for (int i = 0; i < 12; ++i) pc::cputs("\n");
     playTuneBackwards(ArpeggioTune.frequencies, ArpeggioTune.durations, 16);
     pc::nosound();

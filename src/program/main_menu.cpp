@@ -9,6 +9,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -113,6 +114,7 @@ void drawMainMenu() {
     setTextScale(6);
     pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4, maxY / 9, 0, "Counting");
+    say("1: Counting.");
     beep(740, 80);
     pauseBetweenTones();
 
@@ -124,6 +126,7 @@ void drawMainMenu() {
     pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4 * 3, maxY / 9, 0, "+  =");
     drawBoldText(maxX / 4 * 3, maxY / 36 * 10, 0, "-     x");
+    say("2: Add, subtract and multiply.");
     for (int i = 0; i < 2; ++i) {
         beep(920, 80);
         pauseBetweenTones();
@@ -147,6 +150,7 @@ void drawMainMenu() {
     setColourIfColourMode(60);
     pc::setlinestyle(pc::SolidLine, 0, pc::ThickWidth);
     drawPie(maxX / 36 * 15, maxY / 10 * 7, 40, quarters + 1, 4);
+    say("3: More or less, tell the time, and fractions.");
     pc::setcolor(drawing.foregroundColour);
     for (int i = 0; i < 3; ++i) {
         beep(1100, 80);
@@ -161,12 +165,14 @@ void drawMainMenu() {
     pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 4 * 3, maxY / 24 * 15, 0, "Word       ");
     drawBoldText(maxX / 4 * 3, maxY / 24 * 19, 0, "Problems");
+    say("4: Word problems.");
     for (int i = 0; i < 4; ++i) {
         beep(1540, 80);
         pauseBetweenTones();
     }
 
     drawKeyLine("  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )");
+    say("Press 1, 2, 3, or 4. Escape to exit.");
 }
 
 void drawSubMenu(SubMenu menu) {
@@ -199,6 +205,7 @@ void drawOperationMenu(SubMenu menu) {
     drawBoldText(maxX / 3, maxY / 36 * 12, 0, "+");
     setTextScale(4);
     drawBoldText(maxX / 3, maxY / 36 * 5, 0, "Add");
+    say("1: Add.");
     beep(1280, 80);
     pauseBetweenTones();
 
@@ -210,6 +217,7 @@ void drawOperationMenu(SubMenu menu) {
     drawHeavyText(maxX / 20 * 17, maxY / 36 * 12, 0, "-");
     setTextScale(4);
     drawBoldText(maxX / 20 * 17, maxY / 36 * 5, 0, "Subtract");
+    say("2: Subtract.");
     beep(1100, 80);
     pauseBetweenTones();
 
@@ -221,9 +229,11 @@ void drawOperationMenu(SubMenu menu) {
     drawBoldText(maxX / 36 * 26, maxY / 40 * 29, 0, "x");
     setTextScale(4);
     drawBoldText(maxX / 36 * 11, maxY / 10 * 7, 0, "Multiply");
+    say("3: Multiply.");
     beep(920, 80);
 
     drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )");
+    say("Press 1, 2, or 3. Escape to go back.");
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }
 
@@ -243,6 +253,7 @@ void drawMoreTimeFractionsMenu() {
     pc::setcolor(drawing.foregroundColour);
     drawBoldText(maxX / 6, maxY / 36 * 14, 0, "More or Less");
     drawBoldText(maxX / 6, maxY / 36 * 3, 0, "< or >");
+    say("1: More or less.");
     beep(1280, 80);
     pauseBetweenTones();
 
@@ -258,6 +269,7 @@ void drawMoreTimeFractionsMenu() {
     drawHourHand(1, clockX, clockY, 80, 3, 0);
     setTextScale(4);
     drawBoldText(maxX / 20 * 10, maxY / 36 * 14, 0, "Tell Time");
+    say("2: Tell the time.");
     beep(1100, 80);
     pauseBetweenTones();
 
@@ -273,9 +285,11 @@ void drawMoreTimeFractionsMenu() {
     pc::setcolor(drawing.foregroundColour);
     setTextScale(5);
     drawBoldText(maxX / 36 * 26, maxY / 10 * 7, 0, "Fractions");
+    say("3: Fractions.");
     beep(920, 80);
 
     drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )");
+    say("Press 1, 2, or 3. Escape to go back.");
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/entry.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -67,6 +68,7 @@ bool askIsThis() {
     pc::outtextxy(unitX, unitY * 5 + unitY / 2, names);
     pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(unitX, unitY * 7, "y = yes   or   n = no");
+    sayAfreshFormat("Is this %s %s? Press y for yes, or n for no.", state.studentFirst, state.studentLast);
     if (!readYesNo()) {
         return false;
     }
@@ -77,6 +79,7 @@ bool askIsThis() {
     char greeting[MessageBytes];
     std::snprintf(greeting, sizeof greeting, "%s !", state.studentFirst);
     pc::outtextxy(unitX, unitY * 6, greeting);
+    sayAfreshFormat("Hello again, %s!", state.studentFirst);
     pc::setcolor(drawing.foregroundColour);
     playTune(WelcomeTune);
     pauseUnits(10);
@@ -95,10 +98,14 @@ void showFileFullNotice() {
     pc::outtextxy(unitX, unitY * 5, "To delete a name, press 'y' at any name,");
     pc::outtextxy(unitX, unitY * 6, "press ALT-F9 at the main menu, and");
     pc::outtextxy(unitX, unitY * 7, "then follow directions in TW12.DOC");
+    sayAfresh(
+        "The students' record file is full. To delete a name, press y at any name, press ALT F9 at "
+        "the main menu, and then follow directions in TW12.DOC");
     pc::setcolor(drawing.foregroundColour);
     beep(320, 80);
     pauseUnits(20);
     pc::outtextxy(unitX, unitY * 8, "(Press space-bar to continue)");
+    say("Press the space bar to continue.");
     pc::getch();
 }
 
@@ -121,6 +128,8 @@ void startSignIn() {
     pc::outtextxy(unitX, unitY * 9 - unitY / 2, "if you use the key pad to enter numbers !");
     pc::setcolor(drawing.foregroundColour);
     pc::outtextxy(unitX, unitY * 9 + unitY / 2, "(Press any key to continue.)");
+    say("Please be sure the Num Lock key is on if you use the key pad to enter numbers! Press any key to "
+        "continue.");
     beep(680, 200);
     pauseUnits(2);
     beep(680, 200);

@@ -8,6 +8,7 @@
 #include "toolkit/drawing_state.h"
 #include "toolkit/keys.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -82,6 +83,7 @@ void requireOneDigit(char* buffer, int x, int y, int scale) {
         // so the erase below lands exactly where the entry was drawn.
         setTextScale(3);
         pc::outtextxy(drawing.maxX / 2, drawing.maxY / 10 * 9, "Enter one digit only!");
+        say("Enter one digit only!");
         setTextScale(scale);
         eraseEntry(x, y, buffer);
         blinkQuestionMark(x, y);
@@ -100,6 +102,7 @@ void pressSpaceBar(int scale) {
     setTextScale(scale);
     setColourIfColourMode(60);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY - drawing.maxY / 14, "Press space-bar");
+    say("Press the space bar");
     pc::setcolor(drawing.foregroundColour);
     beep(880, 80);
     pauseUnits(5);

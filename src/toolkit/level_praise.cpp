@@ -9,6 +9,7 @@
 #include "platform/pc.h"
 #include "toolkit/drawing_state.h"
 #include "toolkit/layout.h"
+#include "toolkit/read_aloud.h"
 #include "toolkit/sounds.h"
 
 namespace {
@@ -38,6 +39,7 @@ void praise() {
     drawColourFrame(word(middle - width / 2), word(word(unitY * 9) + unitY / 2), word(middle + width / 2),
                     word(drawing.maxY - unitY / 4), PraiseFramePattern, PraiseFrameColour);
     pc::outtextxy(middle, word(word(unitY * 10) + unitY / 2), message);
+    say(message);
 
     if (tune == 0) {
         playTune(FanfareTune);

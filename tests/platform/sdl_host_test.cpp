@@ -250,6 +250,44 @@ TEST(SdlHost, AudioDeviceUnlessMutedWithTheSpeakerRecordedEitherWay) {
     EXPECT_EQ(silent.report, "open 0 latency 0 speaker log 2\n");
 }
 
+// Speech on the audio device: made off the program's thread and mixed in while the program goes on;
+// clearing the screen stops it.
+int speakAndReport() {
+    const auto played = [] { return pc::sdlAudioInfo().speechSamplesPlayed; };
+    int driver = pc::Detect;
+    int mode = 0;
+    pc::initgraph(&driver, &mode, "");
+    pc::speak("Two plus two equals what?");
+    int waitedMs = 0;
+    while (played() == 0 && waitedMs < 5000) {
+        pc::delay(10);
+        waitedMs += 10;
+    }
+    const bool heard = played() > 0;
+    pc::delay(100);
+    const bool going = played() > 0 && pc::sdlAudioInfo().speaking;
+    pc::cleardevice();
+    pc::delay(30);  // the fade after a stop, and a block in flight
+    const int64_t atStop = played();
+    pc::delay(300);
+    report("heard %d going %d stopped %d speaking %d\n", heard ? 1 : 0, going ? 1 : 0,
+           played() == atStop ? 1 : 0, pc::sdlAudioInfo().speaking ? 1 : 0);
+    return 0;
+}
+
+TEST(SdlHost, SpeechIsMixedIntoTheAudioAndStopsWithTheScreen) {
+    pc::WindowOptions options;
+    pc::RunOptions speaking;
+    speaking.readAloud = true;
+    const ChildRun run = runOnSdlHost(speakAndReport, options, speaking);
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_EQ(run.report, "heard 1 going 1 stopped 1 speaking 0\n");
+    // Muted, nothing is made or played (and the engine is never loaded).
+    options.mute = true;
+    const ChildRun muted = runOnSdlHost(speakAndReport, options, speaking);
+    EXPECT_EQ(muted.report, "heard 0 going 0 stopped 1 speaking 0\n");
+}
+
 TEST(SdlWindow, DisplayAreaIsTheLargestCentredFourByThree) {
     struct Case {
         int width, height;

@@ -119,6 +119,8 @@ TEST(SdlKeys, HostKeysNeverReachTheProgram) {
         const pc::SdlKeyMapping mapping = pc::mapSdlEvent(keyDown(c.sym, c.mod));
         EXPECT_EQ(mapping.count, 0) << SDL_GetKeyName(c.sym);
         EXPECT_EQ(mapping.toggleFullscreen, c.toggles) << SDL_GetKeyName(c.sym);
+        // F12 switches read-aloud, with or without a modifier.
+        EXPECT_EQ(mapping.toggleReadAloud, c.sym == SDLK_F12) << SDL_GetKeyName(c.sym);
     }
     EXPECT_FALSE(pc::mapSdlEvent(keyDown(SDLK_RETURN)).toggleFullscreen);
 }

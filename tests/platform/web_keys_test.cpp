@@ -53,7 +53,7 @@ const Case Cases[] = {
     {"F2", Y, N, N, N, Y, 0, 95, Y},
     // The browser's own: fullscreen, developer tools, shortcuts, Back, Meta, bare modifiers.
     {"F11", N, N, N, N, N, 0, 0, N},
-    {"F12", N, N, N, N, N, 0, 0, N},
+    {"F12", N, N, Y, N, N, 0, 0, N},
     {"F13", N, N, N, N, N, 0, 0, N},
     {"r", Y, N, N, N, N, 0, 0, N},
     {"w", Y, N, N, N, N, 0, 0, N},
@@ -97,6 +97,18 @@ TEST(WebKeys, AltEnterAsksForFullscreenAndTypesNothing) {
     EXPECT_TRUE(mapping.toggleFullscreen);
     EXPECT_TRUE(mapping.suppressDefault);
     EXPECT_FALSE(mapping.hasKey);
+}
+
+TEST(WebKeys, F12SwitchesReadAloudAndTypesNothing) {
+    pc::DomKeyEvent event;
+    event.key = "F12";
+    const pc::WebKeyMapping mapping = pc::mapDomKey(event);
+    EXPECT_TRUE(mapping.toggleReadAloud);
+    EXPECT_TRUE(mapping.suppressDefault);
+    EXPECT_FALSE(mapping.hasKey);
+    // Only the plain key: with a modifier it stays the browser's.
+    event.shift = true;
+    EXPECT_FALSE(pc::mapDomKey(event).toggleReadAloud);
 }
 
 TEST(WebKeys, MalformedKeyTextIsNoKey) {

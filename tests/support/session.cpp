@@ -187,6 +187,8 @@ SessionResult runSession(const std::string& keys, const std::function<int()>& bo
     headless.traceInMemory = true;
     headless.shotsDir = options.shotsDir;
     headless.startTime = options.startTime;
+    run.readAloud = options.readAloud;
+    headless.audioOutPath = options.audioOutPath;
 
     const std::function<int()>* outer = currentBody;
     currentBody = &body;

@@ -34,7 +34,9 @@ struct SessionResult {
 struct SessionOptions {
     std::string adapter = "vga";
     long long startTime = 1767225600;
-    std::string shotsDir;  // where <shot NAME> writes; empty: shots are only traced
+    std::string shotsDir;      // where <shot NAME> writes; empty: shots are only traced
+    bool readAloud = false;    // --read-aloud
+    std::string audioOutPath;  // --audio-out: the speaker (and speech) as a WAV file
 };
 
 // Runs body on a freshly reset machine with the key script; body's return value is the exit status

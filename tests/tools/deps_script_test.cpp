@@ -56,7 +56,8 @@ TEST_F(DepsScript, TheRunAsksOnlyForWhatBuildingAndRunningNeedThroughSudoWhenNot
     ASSERT_EQ(runDeps("run", 1000), 0);
     const std::string calls = readText(log);
     EXPECT_NE(calls.find("sudo apt-get"), std::string::npos) << calls;
-    EXPECT_NE(calls.find("apt-get install -y -qq build-essential cmake pkg-config libsdl2-dev libpng-dev\n"),
+    EXPECT_NE(calls.find("apt-get install -y -qq build-essential cmake pkg-config libsdl2-dev libpng-dev "
+                         "libespeak-ng-dev libespeak-ng1 espeak-ng-data\n"),
               std::string::npos)
         << calls;
     EXPECT_EQ(calls.find("gtest"), std::string::npos) << calls;

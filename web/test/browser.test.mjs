@@ -459,6 +459,48 @@ test('the sound switch mutes the speaker and is remembered', async () => {
   assert.equal(await page.evaluate(() => Module.tallywhirl.audioMuted()), false);
 });
 
+test('read aloud: the button and F12 switch it, the page remembers it, and the screens ask for their words', async () => {
+  const spoken = () => page.evaluate(() => Module.tallywhirl.spoken);
+  const lastSpoken = (text) => page.waitForFunction((t) => Module.tallywhirl.spoken.at(-1) === t, text,
+    { timeout: stepTimeoutMs });
+  await openTutor();
+  assert.equal(await page.locator('#read-aloud').textContent(), 'Read aloud: off');
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  assert.deepEqual(await spoken(), [], 'nothing is said with read-aloud off');
+
+  await page.locator('#read-aloud').click();
+  assert.equal(await page.locator('#read-aloud').textContent(), 'Read aloud: on');
+  await lastSpoken('Read aloud on');
+  await press('Space');
+  let events = await waitForPrompt('Is this');
+  const question = (await spoken()).at(-1);
+  assert.match(question, /^Is this .+\? Press y for yes, or n for no\.$/);
+  assert.ok(events.some((e) => e.ev === 'speak' && e.s === question), 'the trace has what was asked to be said');
+
+  // F12 is the host's: it switches read-aloud off (and says so), the button follows, the program sees no key.
+  const keysBefore = events.filter((e) => e.ev === 'key').length;
+  await page.keyboard.press('F12');
+  await lastSpoken('Read aloud off');
+  assert.equal(await page.locator('#read-aloud').textContent(), 'Read aloud: off');
+  await page.keyboard.press('F12');
+  await lastSpoken('Read aloud on');
+  assert.equal(await page.locator('#read-aloud').textContent(), 'Read aloud: on');
+  await press('y');
+  events = await waitForPrompt('Counting');
+  assert.equal(events.filter((e) => e.ev === 'key').length, keysBefore + 1, 'only the y reached the program');
+  assert.ok((await spoken()).includes('1: Counting.'), 'the main menu says its items');
+
+  // The page remembers the choice: the next start speaks from its first prompt.
+  await openTutor();
+  assert.equal(await page.locator('#read-aloud').textContent(), 'Read aloud: on');
+  await waitForPrompt('Please be sure the Num Lock key is ON');
+  assert.ok((await spoken()).some((t) => t.startsWith('Please be sure the Num Lock key is on')));
+  await page.locator('#read-aloud').click();
+  await lastSpoken('Read aloud off');
+  assert.equal(await page.evaluate(() => localStorage.getItem('tallywhirl.readAloud')), '0');
+  assert.deepEqual(pageErrors, []);
+});
+
 test('a save the browser refuses is reported as a failed save, and the stored records stay', async () => {
   await openTutor();
   const before = await page.evaluate(() => Array.from(Module.tallywhirl.readRecords()));

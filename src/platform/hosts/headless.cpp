@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/hosts/headless_outputs.h"
 #include "platform/hosts/key_script.h"
+#include "platform/hosts/speech_engine.h"
 #include "platform/machine.h"
 #include "platform/trace.h"
 
@@ -95,6 +97,7 @@ void advanceScript(Asker asker, int64_t limitMs) {
                 continue;
             case keyscript::TokenKind::Shot:
             case keyscript::TokenKind::Key:
+            case keyscript::TokenKind::ReadAloud:
                 break;
         }
         const int64_t dueMs = s.lastDeliveryMs + s.pendingWaitMs;
@@ -118,14 +121,20 @@ void advanceScript(Asker asker, int64_t limitMs) {
         // Keys typed ahead wait for the program to ask; only a key after a <wait> arrives on its own.
         if (asker == Asker::Pause && !s.waitPending)
             return;
-        if (!pushKey(token.ascii, token.scan))
+        const bool hostKey = token.kind == keyscript::TokenKind::ReadAloud;
+        if (hostKey) {
+            // F12 is the host's: it switches read-aloud as the window's F12 does, and the program sees
+            // no key.
+            setReadAloud(!machine().readAloud, true);
+        } else if (!pushKey(token.ascii, token.scan)) {
             return;  // full: it stays in the script for later
+        }
         s.script.tokens.pop_front();
         s.lastDeliveryMs = s.nowMs;
         s.pendingWaitMs = 0;
         s.waitPending = false;
         s.fruitlessPolls = 0;
-        if (asker != Asker::Pause)
+        if (asker != Asker::Pause && !hostKey)
             return;
     }
 }
@@ -165,6 +174,32 @@ void hostPollKeys() {
 
 void hostSpeaker(int64_t ms, int hertz) {
     wavSpeaker(state().wav, SpeakerEvent{ms, hertz});
+}
+
+// Speech goes into the WAV file, made at once on virtual time: a test hears it where the trace says it
+// was said. Without a WAV file nothing needs the engine.
+bool collectSpeech(const float* samples, size_t count, void* context) {
+    auto* out = static_cast<std::vector<float>*>(context);
+    out->insert(out->end(), samples, samples + count);
+    return true;
+}
+
+void hostSpeak(int64_t ms, const char* text) {
+    WavStream& wav = state().wav;
+    if (wav.file == nullptr)
+        return;
+    std::vector<float> samples;
+    if (speechSynthesise(text, WavSampleRate, collectSpeech, &samples))
+        wavSpeech(wav, ms, samples.data(), samples.size());
+}
+
+void hostStopSpeech(int64_t ms) {
+    wavStopSpeech(state().wav, ms);
+}
+
+void hostReadAloudSwitched(bool on) {
+    if (on && state().wav.file != nullptr)
+        speechEngineReady();  // loads it now, or says once how to install it
 }
 
 // exit() has run the at-exit routines and traced the status already.
@@ -264,6 +299,9 @@ const Host HeadlessHost = [] {
     h.waitForKey = hostWaitForKey;
     h.pollKeys = hostPollKeys;
     h.speaker = hostSpeaker;
+    h.speak = hostSpeak;
+    h.stopSpeech = hostStopSpeech;
+    h.readAloudSwitched = hostReadAloudSwitched;
     h.terminate = hostTerminate;
     h.begin = hostBegin;
     h.open = hostOpen;

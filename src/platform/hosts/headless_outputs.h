@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,16 @@ struct WavStream {
     std::string path;
     SynthState synth;
     std::vector<SpeakerEvent> pending;  // changes whose sample is not reached yet (at most one sample's)
+    std::deque<float> speech;           // speech still to be mixed in, from sample synth.position on
     bool ok = true;
     bool tooLong = false;
 };
 bool wavOpen(WavStream& wav, const std::string& path, std::string& error);
 void wavSpeaker(WavStream& wav, const SpeakerEvent& event);
 bool wavClose(WavStream& wav, int64_t endMs, std::string& error);
+// Speech (samples at WavSampleRate) said at ms: mixed in from there, or after the speech still playing.
+void wavSpeech(WavStream& wav, int64_t ms, const float* samples, size_t count);
+// What is still to be said at ms is dropped.
+void wavStopSpeech(WavStream& wav, int64_t ms);
 
 }  // namespace pc

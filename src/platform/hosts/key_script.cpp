@@ -22,7 +22,7 @@ struct NamedKey {
     const char* name;
     uint8_t ascii;
     uint8_t scan;  // the PC keyboard's scan code, so extended keys give 0 then this
-    bool ignored;
+    bool ignored;  // a host key: F11 ignored, F12 read-aloud
 };
 
 constexpr NamedKey NamedKeys[] = {
@@ -129,7 +129,7 @@ std::string angleToken(const std::string& inner, int line, Token& out) {
         if (word == k.name) {
             out = keyToken(k.ascii, k.scan, line);
             if (k.ignored)
-                out.kind = TokenKind::Ignored;
+                out.kind = k.scan == 88 ? TokenKind::ReadAloud : TokenKind::Ignored;
             return "";
         }
     }

@@ -12,11 +12,12 @@
 namespace pc::keyscript {
 
 enum class TokenKind {
-    Key,      // one key-buffer entry: ascii, scan (an extended key has ascii 0)
-    Wait,     // the next key becomes available waitMs after the previous one was delivered
-    Shot,     // a screenshot called name, when the program next asks for a key
-    Ignored,  // a key the host keeps for itself (F11, F12): accepted, never delivered
-    Error,    // a bad token; message says what and line where
+    Key,        // one key-buffer entry: ascii, scan (an extended key has ascii 0)
+    Wait,       // the next key becomes available waitMs after the previous one was delivered
+    Shot,       // a screenshot called name, when the program next asks for a key
+    Ignored,    // a key the host keeps for itself (F11): accepted, never delivered
+    ReadAloud,  // F12: switches read-aloud, when the program next takes a key; never delivered
+    Error,      // a bad token; message says what and line where
 };
 
 struct Token {

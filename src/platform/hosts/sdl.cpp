@@ -189,6 +189,8 @@ void handleEvent(const SDL_Event& event) {
             const SdlKeyMapping mapping = mapSdlEvent(event);
             if (mapping.toggleFullscreen)
                 setFullscreen(!host.fullscreen);
+            if (mapping.toggleReadAloud)
+                setReadAloud(!machine().readAloud, true);
             queueKeys(mapping);
             break;
         }
@@ -246,6 +248,19 @@ void pollKeys() {
 
 void speaker(int64_t ms, int hertz) {
     sdlAudioSpeaker(ms, hertz);
+}
+
+void speak(int64_t, const char* text) {
+    sdlAudioSpeak(text);
+}
+
+void stopSpeech(int64_t) {
+    sdlAudioStopSpeech();
+}
+
+void readAloudSwitched(bool on) {
+    if (on)
+        sdlAudioPrepareSpeech();
 }
 
 void shutDown() {
@@ -396,6 +411,9 @@ const Host SdlHostTable = [] {
     h.waitForKey = waitForKey;
     h.pollKeys = pollKeys;
     h.speaker = speaker;
+    h.speak = speak;
+    h.stopSpeech = stopSpeech;
+    h.readAloudSwitched = readAloudSwitched;
     h.terminate = terminate;
     h.begin = hostBegin;
     h.open = hostOpen;

@@ -82,6 +82,10 @@ SdlKeyMapping mapKeyDown(const SDL_KeyboardEvent& key) {
         mapping.toggleFullscreen = true;
         return mapping;
     }
+    if (sym == SDLK_F12) {
+        mapping.toggleReadAloud = true;
+        return mapping;
+    }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         const int index = static_cast<int>(sym - SDLK_F1);
         const int first = alt ? ScanAltF1 : ctrl ? ScanCtrlF1 : shift ? ScanShiftF1 : ScanF1;

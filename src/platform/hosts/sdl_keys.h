@@ -5,7 +5,7 @@
 // applied) and become their code page 437 byte; characters without one are dropped. Key-down events
 // give only the keys that produce no text: Enter, Esc, Backspace, Tab, the cursor and editing keys,
 // F1 to F10 (also with Shift, Ctrl and Alt), Ctrl+letter, and the keypad's cursor keys with Num Lock
-// off. Alt+Enter and F11 toggle fullscreen; F12 is ignored; neither reaches the program.
+// off. Alt+Enter and F11 toggle fullscreen; F12 switches read-aloud; neither reaches the program.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +21,7 @@ struct SdlKeyMapping {
     PcKey keys[Capacity];
     int count = 0;
     bool toggleFullscreen = false;
+    bool toggleReadAloud = false;
 };
 
 // The keys (and host actions) one SDL event stands for; events other than key-down and text input

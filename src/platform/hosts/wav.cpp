@@ -60,7 +60,7 @@ void renderUntil(WavStream& wav, int64_t end) {
     uint8_t bytes[BlockFrames * 2];
     while (wav.ok && wav.synth.position < end) {
         // Silence up to the next change is written as it is: the synthesiser would make zeros of it.
-        if (!wav.synth.on && wav.synth.envelope <= 0.0) {
+        if (!wav.synth.on && wav.synth.envelope <= 0.0 && wav.speech.empty()) {
             const int64_t quietEnd =
                 wav.pending.empty() ? end
                                     : std::min(end, synthSampleOf(wav.synth, wav.pending.front().timeMs));
@@ -78,6 +78,10 @@ void renderUntil(WavStream& wav, int64_t end) {
         const size_t n = left < static_cast<int64_t>(BlockFrames) ? static_cast<size_t>(left) : BlockFrames;
         const size_t used = synthRender(wav.synth, wav.pending.data(), wav.pending.size(), block, n);
         wav.pending.erase(wav.pending.begin(), wav.pending.begin() + static_cast<std::ptrdiff_t>(used));
+        for (size_t i = 0; i < n && !wav.speech.empty(); ++i) {
+            block[i] += wav.speech.front();
+            wav.speech.pop_front();
+        }
         for (size_t i = 0; i < n; ++i) putLe(bytes + 2 * i, static_cast<uint16_t>(toPcm(block[i])), 2);
         wav.ok = std::fwrite(bytes, 1, n * 2, wav.file) == n * 2;
     }
@@ -108,6 +112,20 @@ void wavSpeaker(WavStream& wav, const SpeakerEvent& event) {
     } else {
         wav.pending.push_back(event);
     }
+}
+
+void wavSpeech(WavStream& wav, int64_t ms, const float* samples, size_t count) {
+    if (wav.file == nullptr)
+        return;
+    renderUntil(wav, synthSampleOf(wav.synth, ms));
+    wav.speech.insert(wav.speech.end(), samples, samples + count);
+}
+
+void wavStopSpeech(WavStream& wav, int64_t ms) {
+    if (wav.file == nullptr)
+        return;
+    renderUntil(wav, synthSampleOf(wav.synth, ms));
+    wav.speech.clear();
 }
 
 bool wavClose(WavStream& wav, int64_t endMs, std::string& error) {

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/hosts/web_keys.h"
+#include "platform/key_codes.h"
 #include "platform/machine.h"
 #include "platform/present.h"
 #include "platform/trace.h"
@@ -39,6 +40,10 @@ EM_JS(void, twWaitingForKey, (int waiting), { Module.tallywhirl.waitingForKey = 
 EM_JS(void, twStarted, (), { Module.tallywhirl.running = true; });
 EM_JS(void, twEnded, (int status), { Module.tallywhirl.ended(status); });
 EM_JS(void, twToggleFullscreen, (), { Module.tallywhirl.toggleFullscreen(); });
+// Read-aloud: the page's voice (UTF-8 text), its stop, and the switch the page's button shows.
+EM_JS(void, twSpeak, (const char* utf8), { Module.tallywhirl.speak(UTF8ToString(utf8)); });
+EM_JS(void, twStopSpeech, (), { Module.tallywhirl.stopSpeech(); });
+EM_JS(void, twReadAloudSwitched, (int on), { Module.tallywhirl.readAloudSwitched(on !== 0); });
 EM_JS(int, twStorageAvailable, (), { return Module.tallywhirl.storageAvailable ? 1 : 0; });
 // Stores the records directory and waits for IndexedDB's answer: 1 stored, 0 refused.
 EM_ASYNC_JS(int, twStore, (), { return (await Module.tallywhirl.store(false)) ? 1 : 0; });
@@ -184,6 +189,18 @@ void speaker(int64_t ms, int hertz) {
     twSpeaker(static_cast<double>(ms), hertz);
 }
 
+void speak(int64_t, const char* text) {
+    twSpeak(utf8FromCp437(text).c_str());
+}
+
+void stopSpeech(int64_t) {
+    twStopSpeech();
+}
+
+void readAloudSwitched(bool on) {
+    twReadAloudSwitched(on ? 1 : 0);
+}
+
 [[noreturn]] void terminate(int status) {
     endRun(status);
 }
@@ -201,6 +218,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     const WebKeyMapping mapping = mapDomKey(key);
     if (mapping.toggleFullscreen)
         twToggleFullscreen();
+    if (mapping.toggleReadAloud)
+        setReadAloud(!machine().readAloud, true);
     if (mapping.hasKey) {
         pushKey(mapping.key.ascii, mapping.key.scan);  // a full buffer drops the key, as the BIOS does
         twWake();
@@ -271,6 +290,9 @@ const Host WebHostTable = [] {
     h.waitForKey = waitForKey;
     h.pollKeys = pollKeys;
     h.speaker = speaker;
+    h.speak = speak;
+    h.stopSpeech = stopSpeech;
+    h.readAloudSwitched = readAloudSwitched;
     h.terminate = terminate;
     h.begin = hostBegin;
     h.open = hostOpen;
@@ -314,6 +336,12 @@ int runWeb(const RunOptions& run, const WebOptions& options, int (*program)()) {
 }
 
 }  // namespace pc
+
+// The page's "Read aloud" button: switches read-aloud as F12 does (and says so). Nothing here waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void tallywhirlSetReadAloud(int on) {
+    if (pc::host.running)
+        pc::setReadAloud(on != 0, true);
+}
 
 // The page calls this when the tab is closed or reloaded: the program's quit routine saves the records
 // as closing the window does, and the run ends.

@@ -32,6 +32,7 @@ struct WebOptions {
     // The program's clock runs this many times faster than the page's (?speed=N, 1 to 100), so tests
     // and demonstrations pass the tutor's pauses quickly; 1 for everybody else.
     int timeScale = 1;
+    bool readAloud = false;  // the page's "Read aloud" button was left on
 };
 
 // Runs program in the page (startUp); the program's waits return to the browser's event loop. A run

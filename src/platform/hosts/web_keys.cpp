@@ -67,6 +67,12 @@ WebKeyMapping mapDomKey(const DomKeyEvent& event) {
         mapping.suppressDefault = true;
         return mapping;
     }
+    if (std::strcmp(key, "F12") == 0 && !event.ctrl && !event.alt && !event.shift) {
+        WebKeyMapping mapping;
+        mapping.toggleReadAloud = true;
+        mapping.suppressDefault = true;
+        return mapping;
+    }
     if (const int number = functionKeyNumber(key); number != 0) {
         const int first = event.alt     ? ScanAltF1
                           : event.ctrl  ? ScanCtrlF1
