@@ -55,6 +55,7 @@ struct SdlHost {
     bool fullscreen = false;
     RgbImage image;
     int64_t lastPollMs = -1;
+    bool audioPending = false;  // the audio device is still to be opened
     SdlHostStats stats;
 };
 
@@ -192,6 +193,13 @@ void handleEvent(const SDL_Event& event) {
     }
 }
 
+void openPendingAudio() {
+    if (!host.audioPending)
+        return;
+    host.audioPending = false;
+    sdlAudioOpen(nowMs);
+}
+
 // Handles what has arrived, answers a quit signal and shows the frame if it changed. In real time
 // the trace is written at every wait too, so that someone watching it sees what the window shows.
 void service() {
@@ -201,6 +209,7 @@ void service() {
     if (quitSignalled())
         handleQuitRequest();
     present();
+    openPendingAudio();
     sdlAudioIdle(nowMs());
 }
 
@@ -240,6 +249,7 @@ void pollKeys() {
 }
 
 void speaker(int64_t ms, int hertz) {
+    openPendingAudio();
     sdlAudioSpeaker(ms, hertz);
 }
 
@@ -437,12 +447,12 @@ int runSdl(const HostOptions& options, int (*program)()) {
         return 1;
     }
     SDL_StartTextInput();
+    // The first frame is the program's own, shown at its first wait: an empty frame sent before it
+    // would cost as much again (the first touch of the surface and the first put) and show nothing.
     host.redraw = true;
-    present();
-    // After the first frame, which should not wait for it. Muted, no device is opened at all: the
-    // speaker's events are still recorded and timed the same.
-    if (!options.mute)
-        sdlAudioOpen(nowMs);
+    // The audio device opens after that frame too, or at the first tone if one comes sooner. Muted, no
+    // device is opened at all: the speaker's events are still recorded and timed the same.
+    host.audioPending = !options.mute;
     const int status = program();
     // Returning from the program ends it as exit() does, except that the caller gets the status back:
     // the at-exit routines run (each leaves the list first) and the status is traced.
