@@ -214,11 +214,14 @@ void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
                         left + shape.lowestBoxRight >= 0 && left + shape.highestBoxLeft < f.width;
     if (inside) {
         // No glyph is skipped and nothing needs clipping.
+        // The span is read into locals first: a store through a byte pointer may alias anything, so
+        // reading its ends in the loop would load them again after every pixel.
         uint8_t* const pixels = f.pixels.data();
-        const size_t width = size_t(f.width);
+        const int64_t width = f.width;
         for (const Span& span : shape.spans) {
-            uint8_t* run = pixels + size_t(baseline + span.dy) * width + size_t(left);
-            for (int x = span.x1; x <= span.x2; ++x) run[x] = colour;
+            const int64_t x1 = span.x1;
+            const int64_t x2 = span.x2;
+            raster::setRun(pixels + (baseline + span.dy) * width + left + x1, size_t(x2 - x1 + 1), colour);
         }
         return;
     }
