@@ -62,6 +62,8 @@ BENCHMARK(BM_BarPatternFullScreen);
 void BM_ClearViewport(benchmark::State& state) {
     startVga();
     for (auto _ : state) {
+        // A pixel drawn first: a screen already clear is not cleared again.
+        pc::putpixel(320, 240, 15);
         pc::clearviewport();
         touchScreen();
     }
