@@ -8,7 +8,7 @@
 # (maximum resident set) is reported for the session and for one four times as long, which must not
 # need more. The records file lives in memory (/dev/shm) for the judged figures, so that they measure
 # the tutor and not the disk: each save is flushed to the disk twice (the file, then its directory),
-# and how long that takes is the disk's; one more row plays the session with the records file on the
+# and how long that takes is the disk's (the trace, too, goes to memory); one more row plays the session with the records file on the
 # disk of the working directory's file system (the temporary directory), for comparison.
 # Beside it, a menu-heavy session: MENU_ROUNDS (default 100) rounds of bench/menu_round.keys (a short
 # set or two, every menu and every options screen, then a sign-out and a sign-in), without and with
@@ -122,7 +122,9 @@ measure() {
 
 withMenu=1
 measure "without trace" 20000
-measure "with --trace" 10000 --trace "$work/trace.jsonl"
+# The trace goes to memory too, beside the records: its writes are the disk's otherwise.
+measure "with --trace" 10000 --trace "$records/trace.jsonl"
+rm -f "$records/trace.jsonl"
 withMenu=0
 measure "with --audio-out" - --audio-out "$work/session.wav"
 memory="$records"

@@ -47,17 +47,19 @@ gcc -O2 -Wall -Wextra -shared -fPIC "$here/bench/sdl_waits/first_frame_probe.c" 
 # size it picks, 1280 x 960 on this display) and the floor program (bench/sdl_waits/floor_window.cpp,
 # a window of that size filled and shown), in alternation, each timed by the same probe from exec to
 # the return of the first sync after an image put. TALLYWHIRL_BEFORE_TUTOR=EXECUTABLE adds an older
-# tutor to the alternation (before and after a change). FIRST_RUNS runs of each (default 3 x RUNS).
+# tutor to the alternation (before and after a change), timed at its frame TALLYWHIRL_BEFORE_FRAME
+# (default 2: the tutors before this script sent an empty frame before the title's; 1 times that empty
+# frame). FIRST_RUNS runs of each (default 3 x RUNS).
 firstRuns="${FIRST_RUNS:-$((runs * 3))}"
 probeWork="$(mktemp -d)"
 trap 'rm -rf "$probeWork"' EXIT
 "$build/tallywhirl" --new-records "$probeWork/fresh.dat"
-probe() {
-  local label="$1"
-  shift
+probe() {  # LABEL FRAME COMMAND...
+  local label="$1" frame="$2"
+  shift 2
   (TALLYWHIRL_EXEC_US="$(awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.0f", t * 1e6 }')" \
-    TALLYWHIRL_PROBE_OUT="$probeWork/$label" LD_PRELOAD="$build/first_frame_probe.so" exec "$@") \
-    >/dev/null 2>&1 || true
+    TALLYWHIRL_PROBE_OUT="$probeWork/$label" TALLYWHIRL_PROBE_FRAME="$frame" \
+    LD_PRELOAD="$build/first_frame_probe.so" exec "$@") >/dev/null 2>&1 || true
 }
 contenders=(floor tutor)
 [ -n "${TALLYWHIRL_BEFORE_TUTOR:-}" ] && contenders+=(before)
@@ -67,9 +69,9 @@ for ((r = 0; r < firstRuns; ++r)); do
   for who in "${contenders[@]}"; do
     cp "$probeWork/fresh.dat" "$probeWork/TW12RECS.DAT"
     case "$who" in
-      floor) probe floor "$build/floor_window" 1280 960 ;;
-      tutor) probe tutor "$build/tallywhirl" --records "$probeWork/TW12RECS.DAT" ;;
-      before) probe before "$TALLYWHIRL_BEFORE_TUTOR" --records "$probeWork/TW12RECS.DAT" ;;
+      floor) probe floor 1 "$build/floor_window" 1280 960 ;;
+      tutor) probe tutor 1 "$build/tallywhirl" --records "$probeWork/TW12RECS.DAT" ;;
+      before) probe before "${TALLYWHIRL_BEFORE_FRAME:-2}" "$TALLYWHIRL_BEFORE_TUTOR" --records "$probeWork/TW12RECS.DAT" ;;
     esac
   done
 done

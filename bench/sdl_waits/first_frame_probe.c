@@ -3,7 +3,8 @@
 // that follows them, and at the return of the first sync after a put (the frame is then in the
 // server) it writes "first frame MS" to the file TALLYWHIRL_PROBE_OUT, counted from the moment of
 // exec in TALLYWHIRL_EXEC_US (CLOCK_REALTIME, µs), and ends the process: the first frame is all it
-// measures. With TALLYWHIRL_PROBE_PICTURE=FILE.ppm the first image put is also saved, to see what the
+// measures. TALLYWHIRL_PROBE_FRAME=N times the Nth frame instead (a program that sends an empty frame
+// before its first picture shows that picture in its second). With TALLYWHIRL_PROBE_PICTURE=FILE.ppm the first image put is also saved, to see what the
 // first frame showed. Built by bench/measure_window.sh.
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -74,6 +75,11 @@ int XSync(Display* d, Bool discard) {
     typedef int (*Routine)(Display*, Bool);
     const int result = ((Routine)next("XSync"))(d, discard);
     if (!imagePut)
+        return result;
+    static int frames = 0;
+    const char* wanted = getenv("TALLYWHIRL_PROBE_FRAME");
+    imagePut = 0;
+    if (++frames < (wanted != NULL && atoi(wanted) > 1 ? atoi(wanted) : 1))
         return result;
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
