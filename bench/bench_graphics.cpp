@@ -2,6 +2,7 @@
 // are memory-bound and should come close to it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -59,9 +60,38 @@ void BM_BarPatternFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BarPatternFullScreen);
 
+// The patterned bar against memset in alternation, both into the framebuffer itself (the same bytes,
+// the same state of the caches): on a shared machine the two measured one after the other can see
+// different loads. The counter is the bar's speed as a share of memset's.
+void BM_BarPatternAgainstMemset(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    startVga();
+    uint8_t* const pixels = pc::machine().frame.pixels.data();
+    Clock::duration memsetTime{};
+    Clock::duration barTime{};
+    int colour = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::memset(pixels, ++colour & 15, ScreenBytes);
+        touchScreen();
+        const Clock::time_point between = Clock::now();
+        pc::setfillstyle(pc::SlashFill, 1 + (colour % 15));
+        pc::bar(0, 0, 639, 479);
+        touchScreen();
+        barTime += Clock::now() - between;
+        memsetTime += between - start;
+    }
+    state.counters["share_of_memset"] =
+        std::chrono::duration<double>(memsetTime).count() / std::chrono::duration<double>(barTime).count();
+    state.SetBytesProcessed(state.iterations() * ScreenBytes * 2);
+}
+BENCHMARK(BM_BarPatternAgainstMemset);
+
 void BM_ClearViewport(benchmark::State& state) {
     startVga();
     for (auto _ : state) {
+        // A pixel drawn first: a screen already clear is not cleared again.
+        pc::putpixel(320, 240, 15);
         pc::clearviewport();
         touchScreen();
     }

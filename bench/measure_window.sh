@@ -11,8 +11,9 @@
 # comparison with an older build; on this host it is the same as default).
 # The figure of each run is the median of RUNS processes' first frames; the pictures the windows
 # showed are saved into build/measure/window-*.png.
-#   bench/measure_window.sh [RUNS] [RENDERER ...]      (defaults: 5; default opengl)
-# Limits: first frame under 50 ms, peak memory under 40 MB; a frame under 1 ms (VGA) and 2 ms (8514).
+#   bench/measure_window.sh [RUNS] [RENDERER ...|first]      (defaults: 5; default opengl)
+# First, the tutor's first frame is timed against a minimal SDL program's, in alternation (below).
+# Limits: first frame within 1.25 x the floor's and under 50 ms, peak memory under 40 MB; a frame under 1 ms (VGA) and 2 ms (8514).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # TALLYWHIRL_MEASURE_SOURCE measures another checkout (an older commit, for figures before a change);
@@ -28,7 +29,7 @@ renderers=("$@")
 [ ${#renderers[@]} -gt 0 ] || renderers=(default opengl)
 mkdir -p "$build"
 if ! { cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALLYWHIRL_TESTS=OFF &&
-       cmake --build "$build" -j4 --target tw_sdl tw_platform; } >"$build/measure-build.log" 2>&1; then
+       cmake --build "$build" -j4 --target tw_sdl tw_platform tallywhirl; } >"$build/measure-build.log" 2>&1; then
   cat "$build/measure-build.log" >&2
   exit 1
 fi
@@ -37,6 +38,54 @@ measurer="$build/measure_window"
 g++ -std=c++20 -O2 -Wall -Wextra -I"$tree/src" "$here/bench/sdl_waits/measure_window.cpp" \
   "$build/libtw_sdl.a" "$build/libtw_platform.a" $(pkg-config --cflags --libs sdl2 libpng) -o "$measurer"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# shellcheck disable=SC2046
+g++ -std=c++20 -O2 -Wall -Wextra "$here/bench/sdl_waits/floor_window.cpp" $(pkg-config --cflags --libs sdl2) \
+  -o "$build/floor_window"
+gcc -O2 -Wall -Wextra -shared -fPIC "$here/bench/sdl_waits/first_frame_probe.c" -o "$build/first_frame_probe.so" -ldl
+
+# The first frame against its floor: the tutor as it starts for a child (its title, a window of the
+# size it picks, 1280 x 960 on this display) and the floor program (bench/sdl_waits/floor_window.cpp,
+# a window of that size filled and shown), in alternation, each timed by the same probe from exec to
+# the return of the first sync after an image put. TALLYWHIRL_BEFORE_TUTOR=EXECUTABLE adds an older
+# tutor to the alternation (before and after a change), timed at its frame TALLYWHIRL_BEFORE_FRAME
+# (default 2: the tutors before this script sent an empty frame before the title's; 1 times that empty
+# frame). FIRST_RUNS runs of each (default 3 x RUNS).
+firstRuns="${FIRST_RUNS:-$((runs * 3))}"
+probeWork="$(mktemp -d)"
+trap 'rm -rf "$probeWork"' EXIT
+"$build/tallywhirl" --new-records "$probeWork/fresh.dat"
+probe() {  # LABEL FRAME COMMAND...
+  local label="$1" frame="$2"
+  shift 2
+  (TALLYWHIRL_EXEC_US="$(awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.0f", t * 1e6 }')" \
+    TALLYWHIRL_PROBE_OUT="$probeWork/$label" TALLYWHIRL_PROBE_FRAME="$frame" \
+    LD_PRELOAD="$build/first_frame_probe.so" exec "$@") >/dev/null 2>&1 || true
+}
+contenders=(floor tutor)
+[ -n "${TALLYWHIRL_BEFORE_TUTOR:-}" ] && contenders+=(before)
+unset SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION
+loadStart="$(cut -d' ' -f1 /proc/loadavg)"
+for ((r = 0; r < firstRuns; ++r)); do
+  for who in "${contenders[@]}"; do
+    cp "$probeWork/fresh.dat" "$probeWork/TW12RECS.DAT"
+    case "$who" in
+      floor) probe floor 1 "$build/floor_window" 1280 960 ;;
+      tutor) probe tutor 1 "$build/tallywhirl" --records "$probeWork/TW12RECS.DAT" ;;
+      before) probe before "${TALLYWHIRL_BEFORE_FRAME:-2}" "$TALLYWHIRL_BEFORE_TUTOR" --records "$probeWork/TW12RECS.DAT" ;;
+    esac
+  done
+done
+loadEnd="$(cut -d' ' -f1 /proc/loadavg)"
+firstMedian() { awk '{ print $3 }' "$probeWork/$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+floorMs="$(firstMedian floor)"
+for who in "${contenders[@]}"; do
+  ms="$(firstMedian "$who")"
+  printf 'first frame %-6s median %6.1f ms of %d runs (%s)  %.2f x the floor\n' "$who" "$ms" \
+    "$(wc -l <"$probeWork/$who")" "$(awk '{ print $3 }' "$probeWork/$who" | sort -n | tr '\n' ' ')" \
+    "$(awk -v a="$ms" -v b="$floorMs" 'BEGIN { print a / b }')"
+done
+echo "load average $loadStart at the start, $loadEnd at the end; limit 1.25 x the floor"
+[ "${renderers[*]}" = first ] && exit 0  # "first": the first frame only
 
 for renderer in "${renderers[@]}"; do
   for adapter in vga ibm8514; do

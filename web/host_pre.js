@@ -37,12 +37,18 @@
   Module.tallywhirl = host;
 
   // ---- Waits: the program's sleeps end on a timer (ms >= 0) or when a key arrives.
+  // The program's own time on the main thread: from each wake to the next sleep (ms, all together).
+  host.workMs = 0;
+  let awakeSince = null;
   host.sleep = function (ms) {
+    if (awakeSince !== null) host.workMs += performance.now() - awakeSince;
+    awakeSince = null;
     return new Promise((resolve) => {
       let timer = 0;
       const done = () => {
         clearTimeout(timer);
         if (host.wakeUp === done) host.wakeUp = null;
+        awakeSince = performance.now();
         resolve();
       };
       if (ms >= 0) timer = setTimeout(done, ms);
@@ -53,18 +59,29 @@
     if (host.wakeUp) host.wakeUp();
   };
 
-  // ---- The screen.
-  host.showFrame = function (pixels, width, height) {
+  // ---- The screen: the part of it that changed, columns wide from (left, top) (pixels holds it), drawn
+  // onto the canvas alone.
+  host.pixelsShown = 0;  // pixels drawn onto the canvas, all frames together
+  host.showFrame = function (pixels, width, height, left, top, columns) {
     const canvas = Module.canvas;
     if (!canvas) return;
     if (canvas.width !== width || canvas.height !== height || !host.image) {
       canvas.width = width;
       canvas.height = height;
       host.image = new ImageData(width, height);
+      host.context = canvas.getContext('2d');
       if (page().frameSize) page().frameSize(width, height);
     }
-    host.image.data.set(pixels);
-    canvas.getContext('2d').putImageData(host.image, 0, 0);
+    const rows = pixels.length / (columns * 4);
+    if (columns === width) {
+      host.image.data.set(pixels, top * width * 4);
+    } else {
+      for (let y = 0; y < rows; y++) {
+        host.image.data.set(pixels.subarray(y * columns * 4, (y + 1) * columns * 4), ((top + y) * width + left) * 4);
+      }
+    }
+    host.context.putImageData(host.image, 0, 0, left, top, columns, rows);
+    host.pixelsShown += rows * columns;
     host.framesShown++;
     if (host.firstFrameMs === null) host.firstFrameMs = performance.now();
   };

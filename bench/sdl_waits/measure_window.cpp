@@ -123,11 +123,11 @@ void savePicture() {
 }
 
 int measure() {
-    firstFrameMs = (realtimeUs() - std::atof(std::getenv("TALLYWHIRL_EXEC_US"))) / 1000.0;
     int driver = pc::Detect;
     int mode = 0;
     pc::initgraph(&driver, &mode, "");
-    pc::kbhit();
+    pc::kbhit();  // the first wait: the first frame (initgraph's empty screen) is shown
+    firstFrameMs = (realtimeUs() - std::atof(std::getenv("TALLYWHIRL_EXEC_US"))) / 1000.0;
     const int height = pc::getmaxy() + 1;
     const Timings band = presentFrames(16, 200);
     const Timings whole = presentFrames(height, 200);

@@ -180,7 +180,8 @@ void drawCurve(int cx, int cy, int rx, int ry, int startDeg, int endDeg) {
                         int64_t(cy) - ry - 1 >= 0 && int64_t(cy) + ry + 1 < f.height;
     uint8_t* const pixels = f.pixels.data();
     const size_t width = size_t(f.width);
-    auto pixel = [&](int x, int y, int) {
+    // By value: a byte store may alias what a reference points at, which would be loaded again.
+    auto pixel = [inside, thick, pixels, width, colour](int x, int y, int) {
         if (inside) {
             pixels[size_t(y) * width + size_t(x)] = colour;
         } else if (thick) {

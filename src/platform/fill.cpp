@@ -118,7 +118,7 @@ void fillSpan(int x1, int x2, int y) {
         return;
     uint8_t* dst = &f.pixels[size_t(y) * size_t(f.width) + size_t(x1)];
     if (prepared.solid) {
-        std::memset(dst, prepared.colour, size_t(x2 - x1 + 1));
+        raster::setRun(dst, size_t(x2 - x1 + 1), prepared.colour);
     } else {
         std::memcpy(dst, &prepared.rows[y & 7][size_t(x1)], size_t(x2 - x1 + 1));
     }
@@ -146,6 +146,19 @@ void fillRect(int left, int top, int right, int bottom) {
             return;
         }
         for (int y = top; y <= bottom; ++y, first += width) std::memset(first, prepared.colour, count);
+        return;
+    }
+    const int rows = bottom - top + 1;
+    if (count == width && rows > 16) {
+        // Whole rows: the first eight from the pattern, then that block of eight again and again,
+        // which keeps the pattern's phase (it repeats every eight rows). Copying a block that stays
+        // in the cache runs near the speed of memset, where a copy a row costs a call every row.
+        for (int y = top; y < top + 8; ++y)
+            std::memcpy(first + size_t(y - top) * width, &prepared.rows[y & 7][0], width);
+        const size_t block = 8 * width;
+        const size_t total = size_t(rows) * width;
+        for (size_t done = block; done < total; done += block)
+            std::memcpy(first + done, first, std::min(block, total - done));
         return;
     }
     for (int y = top; y <= bottom; ++y, first += width) {

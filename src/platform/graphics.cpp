@@ -28,10 +28,15 @@ void resetGraphicsState() {
 
 namespace {
 
+// A screen cleared again before anything is drawn on it is left as it is: the menus clear it often,
+// and a clear is the widest write there is.
 void clearFrame() {
     Framebuffer& f = machine().frame;
+    if (f.clearGeneration == f.generation)
+        return;
     std::memset(f.pixels.data(), 0, f.pixels.size());
     frameChanged();
+    f.clearGeneration = f.generation;
 }
 
 void enterGraphics() {
@@ -41,6 +46,7 @@ void enterGraphics() {
     f.height = m.adapter.height;
     f.pixels.assign(size_t(f.width) * size_t(f.height), 0);
     frameChanged();
+    f.clearGeneration = f.generation;
     kernel::resetGraphicsState();
     m.textMode = false;
     trace::event("mode", {trace::str("to", "graphics")});

@@ -32,8 +32,9 @@ const Adapter* findAdapter(const char* name);
 struct Framebuffer {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // width * height, row by row
-    uint64_t generation = 0;      // raised by every change, so hosts present only changed frames
+    std::vector<uint8_t> pixels;              // width * height, row by row
+    uint64_t generation = 0;                  // raised by every change, so hosts present only changed frames
+    uint64_t clearGeneration = ~uint64_t{0};  // the generation at which every pixel was last 0
 };
 
 struct GraphicsState {

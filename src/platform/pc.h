@@ -145,6 +145,9 @@ void settextstyle(int font, int direction, int charSize);
 void setusercharsize(int multX, int divX, int multY, int divY);
 void settextjustify(int horiz, int vert);
 void outtextxy(int x, int y, const char* text);
+// outtextxy at (x + offsets[i][0], y + offsets[i][1]) for each of the count offsets, in order, traced
+// as those calls are; the passes of bold and heavy text, drawn at once where the string is kept.
+void outtextxyOffsets(int x, int y, const char* text, const int (*offsets)[2], int count);
 void outtext(const char* text);
 int textwidth(const char* text);
 int textheight(const char* text);

@@ -25,15 +25,24 @@ void buildLookup(const Adapter& adapter, uint32_t (&lookup)[256]) {
 }  // namespace
 
 void convertFramebuffer(const Framebuffer& frame, const Adapter& adapter, uint32_t* out) {
+    convertFramebufferRows(frame, adapter, 0, frame.height, out);
+}
+
+void convertFramebufferRows(const Framebuffer& frame, const Adapter& adapter, int firstRow, int endRow,
+                            uint32_t* out) {
+    if (firstRow < 0 || endRow <= firstRow || frame.width <= 0)
+        return;
     uint32_t lookup[256];
     buildLookup(adapter, lookup);
-    const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
-    const uint8_t* in = frame.pixels.data();
-    if (frame.pixels.size() < count) {
+    const size_t width = static_cast<size_t>(frame.width);
+    const size_t count = width * static_cast<size_t>(endRow - firstRow);
+    if (frame.height < 0 || frame.pixels.size() < width * static_cast<size_t>(frame.height) ||
+        endRow > frame.height) {
         // A framebuffer that was never sized shows black rather than reading past its end.
         for (size_t i = 0; i < count; ++i) out[i] = Black;
         return;
     }
+    const uint8_t* in = frame.pixels.data() + width * static_cast<size_t>(firstRow);
     for (size_t i = 0; i < count; ++i) out[i] = lookup[in[i]];
 }
 

@@ -48,6 +48,9 @@ constexpr int TextScreenHeight = 400;
 
 // Converts the framebuffer to 0xFFRRGGBB pixels (width * height of them) for the adapter.
 void convertFramebuffer(const Framebuffer& frame, const Adapter& adapter, uint32_t* out);
+// The same for the rows from firstRow up to endRow only; out holds those rows' pixels.
+void convertFramebufferRows(const Framebuffer& frame, const Adapter& adapter, int firstRow, int endRow,
+                            uint32_t* out);
 // Renders the text screen at 640 x 400 into out.
 void renderTextScreen(const TextScreen& text, uint32_t* out);
 // Whatever the machine shows now: the text screen in text mode, otherwise the framebuffer.

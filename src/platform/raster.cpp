@@ -35,7 +35,7 @@ void hline(int x1, int x2, int y, uint8_t physical) {
         x1 = 0;
     if (x2 >= f.width)
         x2 = f.width - 1;
-    std::memset(&f.pixels[size_t(y) * size_t(f.width) + size_t(x1)], physical, size_t(x2 - x1 + 1));
+    setRun(&f.pixels[size_t(y) * size_t(f.width) + size_t(x1)], size_t(x2 - x1 + 1), physical);
 }
 
 void thinLine(int x1, int y1, int x2, int y2, uint8_t physical) {
@@ -46,8 +46,10 @@ void thinLine(int x1, int y1, int x2, int y2, uint8_t physical) {
     Framebuffer& f = machine().frame;
     const size_t width = size_t(f.width);
     uint8_t* pixels = f.pixels.data();
-    kernel::walkLine(x1, y1, x2, y2, 0,
-                     [&](int x, int y, int) { pixels[size_t(y) * width + size_t(x)] = physical; });
+    kernel::walkLine(
+        x1, y1, x2, y2, 0,
+        // By value: a byte store may alias what a reference points at.
+        [pixels, width, physical](int x, int y, int) { pixels[size_t(y) * width + size_t(x)] = physical; });
 }
 
 }  // namespace pc::raster

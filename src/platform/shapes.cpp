@@ -36,6 +36,14 @@ void outlineRect(int left, int top, int right, int bottom) {
 namespace kernel {
 
 void plotThick(int x, int y, uint8_t physical) {
+    Framebuffer& f = machine().frame;
+    if (x >= 1 && y >= 1 && x + 1 < f.width && y + 1 < f.height) {
+        // Wholly on the screen, the usual case: three rows of three, unclipped.
+        const size_t width = size_t(f.width);
+        uint8_t* const middle = f.pixels.data() + size_t(y) * width + size_t(x) - 1;
+        for (uint8_t* row : {middle - width, middle, middle + width}) row[0] = row[1] = row[2] = physical;
+        return;
+    }
     for (int dy = -1; dy <= 1; ++dy) raster::hline(x - 1, x + 1, y + dy, physical);
 }
 
@@ -52,7 +60,8 @@ void drawStyledLine(int x1, int y1, int x2, int y2) {
     const int64_t dy = int64_t(y2) - y1;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     // A thick line is three thin ones side by side across its major axis.
-    walkLine(x1, y1, x2, y2, thick ? 1 : 0, [&](int x, int y, int step) {
+    // By value: a byte store may alias what a reference points at, which would be loaded again.
+    walkLine(x1, y1, x2, y2, thick ? 1 : 0, [pattern, thick, xMajor, colour](int x, int y, int step) {
         if (((pattern >> (15 - (step & 15))) & 1) == 0)
             return;
         if (!thick) {

@@ -205,21 +205,139 @@ bool addGlyph(Shape& shape, int64_t boxLeft, int64_t boxRight, const std::vector
     return true;
 }
 
+bool stampsInside(const Shape& shape, int64_t left, int64_t baseline) {
+    const Framebuffer& f = machine().frame;
+    return left + shape.minX >= 0 && left + shape.maxX < f.width && baseline + shape.minDy >= 0 &&
+           baseline + shape.maxDy < f.height && left + shape.lowestBoxRight >= 0 &&
+           left + shape.highestBoxLeft < f.width;
+}
+
+namespace {
+
+// Writes spans wholly inside the framebuffer, relative to (left, baseline).
+void writeSpans(const std::vector<Span>& spans, int64_t left, int64_t baseline, uint8_t colour) {
+    // The span is read into locals first: a store through a byte pointer may alias anything, so
+    // reading its ends in the loop would load them again after every pixel.
+    Framebuffer& f = machine().frame;
+    uint8_t* const pixels = f.pixels.data();
+    const int64_t width = f.width;
+    for (const Span& span : spans) {
+        const int64_t x1 = span.x1;
+        const int64_t x2 = span.x2;
+        raster::setRun(pixels + (baseline + span.dy) * width + left + x1, size_t(x2 - x1 + 1), colour);
+    }
+}
+
+// The union of a shape stamped at a few offsets: bold text is one string four times a pixel apart,
+// heavy text seven times, and their union has hardly more spans than one pass.
+struct Union {
+    std::string text;
+    double scaleX = -1;
+    double scaleY = -1;
+    std::vector<int> offsets;  // x, y, x, y, ...
+    std::vector<Span> spans;
+    uint64_t lastUse = 0;
+};
+
+constexpr size_t UnionEntries = 128;
+constexpr size_t UnionSeenEntries = 128;
+
+struct Unions {
+    std::vector<Union> kept;
+    uint64_t clock = 0;
+    Union seen[UnionSeenEntries];  // asked for lately without being kept: text, scale and offsets only
+    size_t nextSeen = 0;
+};
+
+bool sameKey(const Union& u, const Shape& shape, const std::vector<int>& key) {
+    return u.scaleX == shape.scaleX && u.scaleY == shape.scaleY && u.offsets == key && u.text == shape.text;
+}
+
+// The kept union of the shape at the offsets; nullptr the first time it is asked for (a string drawn
+// bold once, a number in a problem, costs less stamped pass by pass than merged).
+const std::vector<Span>* unionOf(const Shape& shape, const int (*offsets)[2], int count) {
+    static Unions unions;
+    ++unions.clock;
+    std::vector<int> key;
+    key.reserve(size_t(count) * 2);
+    for (int i = 0; i < count; ++i) {
+        key.push_back(offsets[i][0]);
+        key.push_back(offsets[i][1]);
+    }
+    for (Union& u : unions.kept) {
+        if (sameKey(u, shape, key)) {
+            u.lastUse = unions.clock;
+            return &u.spans;
+        }
+    }
+    bool seen = false;
+    for (const Union& u : unions.seen) seen = seen || sameKey(u, shape, key);
+    if (!seen) {
+        Union& note = unions.seen[unions.nextSeen];
+        unions.nextSeen = (unions.nextSeen + 1) % UnionSeenEntries;
+        note.text = shape.text;
+        note.scaleX = shape.scaleX;
+        note.scaleY = shape.scaleY;
+        note.offsets = key;
+        return nullptr;
+    }
+    Union* slot = nullptr;
+    if (unions.kept.size() < UnionEntries) {
+        slot = &unions.kept.emplace_back();
+    } else {
+        slot = &*std::min_element(unions.kept.begin(), unions.kept.end(),
+                                  [](const Union& a, const Union& b) { return a.lastUse < b.lastUse; });
+    }
+    slot->text = shape.text;
+    slot->scaleX = shape.scaleX;
+    slot->scaleY = shape.scaleY;
+    slot->offsets = key;
+    slot->lastUse = unions.clock;
+    std::vector<Span> all;
+    all.reserve(shape.spans.size() * size_t(count));
+    for (int i = 0; i < count; ++i) {
+        for (const Span& span : shape.spans) {
+            all.push_back(Span{int16_t(span.dy + offsets[i][1]), int16_t(span.x1 + offsets[i][0]),
+                               int16_t(span.x2 + offsets[i][0])});
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Span& a, const Span& b) { return a.dy != b.dy ? a.dy < b.dy : a.x1 < b.x1; });
+    slot->spans.clear();
+    for (const Span& span : all) {
+        if (!slot->spans.empty()) {
+            Span& last = slot->spans.back();
+            if (last.dy == span.dy && span.x1 <= last.x2 + 1) {
+                last.x2 = std::max(last.x2, span.x2);
+                continue;
+            }
+        }
+        slot->spans.push_back(span);
+    }
+    return &slot->spans;
+}
+
+}  // namespace
+
+void stampOffsets(const Shape& shape, int64_t left, int64_t baseline, const int (*offsets)[2], int count,
+                  uint8_t colour) {
+    if (shape.spans.empty() || count <= 0)
+        return;
+    if (const std::vector<Span>* spans = unionOf(shape, offsets, count)) {
+        writeSpans(*spans, left, baseline, colour);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        writeSpans(shape.spans, left + offsets[i][0], baseline + offsets[i][1], colour);
+}
+
 void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour) {
     Framebuffer& f = machine().frame;
     if (shape.spans.empty())
         return;
-    const bool inside = left + shape.minX >= 0 && left + shape.maxX < f.width &&
-                        baseline + shape.minDy >= 0 && baseline + shape.maxDy < f.height &&
-                        left + shape.lowestBoxRight >= 0 && left + shape.highestBoxLeft < f.width;
-    if (inside) {
+    if (stampsInside(shape, left, baseline)) {
         // No glyph is skipped and nothing needs clipping.
-        uint8_t* const pixels = f.pixels.data();
-        const size_t width = size_t(f.width);
-        for (const Span& span : shape.spans) {
-            uint8_t* run = pixels + size_t(baseline + span.dy) * width + size_t(left);
-            for (int x = span.x1; x <= span.x2; ++x) run[x] = colour;
-        }
+        writeSpans(shape.spans, left, baseline, colour);
         return;
     }
     for (const Glyph& glyph : shape.glyphs) {

@@ -72,5 +72,11 @@ void discard(Shape& shape);
 // Lights the shape's pixels in the physical colour with its left edge at `left` and its baseline at
 // `baseline`, clipped to the framebuffer.
 void stamp(const Shape& shape, int64_t left, int64_t baseline, uint8_t colour);
+// True when a stamp there lands wholly inside the framebuffer (nothing clipped, no glyph skipped).
+bool stampsInside(const Shape& shape, int64_t left, int64_t baseline);
+// Stamps the shape at (left + offsets[i][0], baseline + offsets[i][1]) for each offset, every one of
+// them inside: the union of those stamps is kept and written once, the same pixels.
+void stampOffsets(const Shape& shape, int64_t left, int64_t baseline, const int (*offsets)[2], int count,
+                  uint8_t colour);
 
 }  // namespace pc::strokespans

@@ -8,6 +8,7 @@
 // digit centred in a box sits in its middle.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -203,16 +204,34 @@ const strokespans::Shape* strokeShape(const char* text, const StrokeScale& s) {
     return &shape;
 }
 
+// Where stroked text at (x, y) goes: its left edge and baseline (each moves with x and y, pixel for
+// pixel) and the rows above the baseline.
+struct StrokePlace {
+    int64_t left = 0;
+    int64_t baseline = 0;
+    int64_t ascent = 0;
+};
+
+StrokePlace strokePlace(const GraphicsState& g, const StrokeScale& s, int64_t x, int64_t y,
+                        const char* text) {
+    StrokePlace p;
+    const int64_t width = roundToPixel(double(strokeAdvanceUnits(text)) * s.x);
+    p.left = leftEdge(g, x, width);
+    p.ascent = rowsAbove(fonts::TriplexAscent, s.y);
+    p.baseline = y;
+    if (g.justifyV == TopText)
+        p.baseline = y + p.ascent;
+    if (g.justifyV == VCenterText)
+        p.baseline = y + rowsAbove(fonts::TriplexCapHeight, s.y) / 2;
+    return p;
+}
+
 void drawStroked(const GraphicsState& g, int64_t x, int64_t y, const char* text, uint8_t colour) {
     const StrokeScale s = strokeScale(g);
-    const int64_t width = roundToPixel(double(strokeAdvanceUnits(text)) * s.x);
-    const int64_t left = leftEdge(g, x, width);
-    const int64_t ascent = rowsAbove(fonts::TriplexAscent, s.y);
-    int64_t baseline = y;
-    if (g.justifyV == TopText)
-        baseline = y + ascent;
-    if (g.justifyV == VCenterText)
-        baseline = y + rowsAbove(fonts::TriplexCapHeight, s.y) / 2;
+    const StrokePlace place = strokePlace(g, s, x, y, text);
+    const int64_t left = place.left;
+    const int64_t ascent = place.ascent;
+    const int64_t baseline = place.baseline;
 
     const Framebuffer& f = machine().frame;
     const int64_t top = baseline - ascent - 1;
@@ -308,8 +327,7 @@ void drawBitmap(const GraphicsState& g, int64_t x, int64_t y, const char* text, 
     }
 }
 
-void drawText(int x, int y, const char* text) {
-    const GraphicsState& g = machine().graphics;
+void traceText(const GraphicsState& g, int x, int y, const char* text) {
     if (trace::active()) {
         trace::event(
             "text",
@@ -318,6 +336,34 @@ void drawText(int x, int y, const char* text) {
              trace::num("dx", g.userDivX), trace::num("my", g.userMultY), trace::num("dy", g.userDivY),
              trace::num("hj", g.justifyH), trace::num("vj", g.justifyV)});
     }
+}
+
+// Stroked text at each offset from (x, y) at once, when the string's spans are kept and every pass
+// lands wholly on the screen: the union of the passes is the same pixels. False when it cannot (the
+// passes are then drawn one by one).
+bool drawStrokedOffsets(const GraphicsState& g, int x, int y, const char* text, const int (*offsets)[2],
+                        int count, uint8_t colour) {
+    constexpr int MaxPassOffset = 64;
+    for (int i = 0; i < count; ++i) {
+        if (std::abs(offsets[i][0]) > MaxPassOffset || std::abs(offsets[i][1]) > MaxPassOffset)
+            return false;
+    }
+    const StrokeScale s = strokeScale(g);
+    const strokespans::Shape* shape = strokespans::find(text, s.x, s.y);
+    if (shape == nullptr)
+        return false;
+    const StrokePlace place = strokePlace(g, s, x, y, text);
+    for (int i = 0; i < count; ++i) {
+        if (!strokespans::stampsInside(*shape, place.left + offsets[i][0], place.baseline + offsets[i][1]))
+            return false;
+    }
+    strokespans::stampOffsets(*shape, place.left, place.baseline, offsets, count, colour);
+    return true;
+}
+
+void drawText(int x, int y, const char* text) {
+    const GraphicsState& g = machine().graphics;
+    traceText(g, x, y, text);
     if (machine().frame.pixels.empty() || *text == 0)
         return;
     const uint8_t colour = raster::physicalColour(g.colour);
@@ -372,6 +418,21 @@ void outtextxy(int x, int y, const char* text) {
     if (text == nullptr)
         return;
     drawText(x, y, text);
+}
+
+void outtextxyOffsets(int x, int y, const char* text, const int (*offsets)[2], int count) {
+    if (text == nullptr || offsets == nullptr)
+        return;
+    const GraphicsState& g = machine().graphics;
+    if (count > 1 && g.font == TriplexFont && !machine().frame.pixels.empty() && *text != 0 &&
+        drawStrokedOffsets(g, x, y, text, offsets, count, raster::physicalColour(g.colour))) {
+        for (int i = 0; i < count; ++i) {
+            traceText(g, x + offsets[i][0], y + offsets[i][1], text);
+            frameChanged();
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) drawText(x + offsets[i][0], y + offsets[i][1], text);
 }
 
 void outtext(const char* text) {

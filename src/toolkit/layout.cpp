@@ -86,21 +86,14 @@ void invertCell(int x, int y) {
 
 void drawBoldText(int x, int y, int size, const char* text) {
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, size);
-    pc::outtextxy(x, y, text);
-    pc::outtextxy(x - 1, y, text);
-    pc::outtextxy(x, y + 1, text);
-    pc::outtextxy(x - 1, y + 1, text);
+    static constexpr int Passes[4][2] = {{0, 0}, {-1, 0}, {0, 1}, {-1, 1}};
+    pc::outtextxyOffsets(x, y, text, Passes, 4);
 }
 
 void drawHeavyText(int x, int y, int size, const char* text) {
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, size);
-    pc::outtextxy(x, y, text);
-    pc::outtextxy(x - 1, y, text);
-    pc::outtextxy(x - 2, y, text);
-    pc::outtextxy(x, y + 1, text);
-    pc::outtextxy(x, y + 2, text);
-    pc::outtextxy(x - 2, y + 1, text);
-    pc::outtextxy(x - 2, y + 2, text);
+    static constexpr int Passes[7][2] = {{0, 0}, {-1, 0}, {-2, 0}, {0, 1}, {0, 2}, {-2, 1}, {-2, 2}};
+    pc::outtextxyOffsets(x, y, text, Passes, 7);
     // A fixed size, not the user size: callers wanting scaled text set the scale again.
     pc::settextstyle(pc::TriplexFont, pc::HorizDir, 4);
 }

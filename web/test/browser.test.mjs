@@ -397,6 +397,54 @@ test('an idle tutor sleeps: at a key prompt the page does almost no work', async
   assert.ok(busy < 0.1, `the page idles (${(busy * 1000).toFixed(1)} ms of work in 2 s)`);
 });
 
+test('a blinking question mark costs the page almost nothing: its pixels alone are drawn, and it sleeps between blinks', async () => {
+  await openTutor('?trace=1');  // the tutor's own speed: the mark blinks twice a second
+  try {
+    await waitForPrompt('Please be sure the Num Lock key is ON');
+    await press('Space');
+    await waitForPrompt('Is this');
+    await press('y');
+    const menu = (await waitForPrompt('Counting')).length;
+    await page.keyboard.press('2');
+    await waitForPrompt('Press 1, 2, or 3    ( Esc = Exit )', menu);
+    const framesBefore = await page.evaluate(() => Module.tallywhirl.framesShown);
+    await page.keyboard.press('1');  // Add: the first problem's "?" blinks until a key comes
+    // The problem is drawn, and the mark has blinked a few times (the trace is written out only when
+    // the program waits for a key, which a blink does not do).
+    await page.waitForFunction((count) => Module.tallywhirl.framesShown >= count && !Module.tallywhirl.waitingForKey,
+      framesBefore + 12, { timeout: stepTimeoutMs });
+    await page.waitForTimeout(1000);
+    const session = await context.newCDPSession(page);
+    await session.send('Performance.enable');
+    const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const shown = () => page.evaluate(() =>
+      [Module.tallywhirl.framesShown, Module.tallywhirl.pixelsShown, Module.tallywhirl.workMs]);
+    const seconds = 4;
+    const [frames0, pixels0, work0] = await shown();
+    const start = await taskSeconds();
+    await page.waitForTimeout(seconds * 1000);
+    const busy = (await taskSeconds()) - start;
+    const [frames1, pixels1, work1] = await shown();
+    const frames = frames1 - frames0;
+    const pixels = pixels1 - pixels0;
+    const work = (work1 - work0) / 1000;
+    const share = (s) => `${(s / seconds * 100).toFixed(2)} % of a core`;
+    console.log(`# blinking "?": main thread busy ${(busy * 1000).toFixed(1)} ms in ${seconds} s (${share(busy)}), ` +
+      `the tutor's own part ${(work * 1000).toFixed(1)} ms (${share(work)}); ` +
+      `${frames} frames of ${(pixels / Math.max(frames, 1)).toFixed(0)} pixels`);
+    assert.ok(frames >= seconds, `the mark blinked on the canvas (${frames} frames in ${seconds} s)`);
+    // The mark is some 30 x 50 pixels of the 640 x 480.
+    assert.ok(pixels <= frames * 4000, `only the mark's pixels were drawn (${pixels} pixels in ${frames} frames)`);
+    // The tutor's own work (waking, drawing, handing over the pixels) under 0.5 % of a core; the whole
+    // main thread, the browser's own work and the measuring included, under 2 % on a loaded machine.
+    assert.ok(work < seconds * 0.005, `the tutor sleeps between blinks (${(work * 1000).toFixed(1)} ms of work in ${seconds} s)`);
+    assert.ok(busy < seconds * 0.02, `the page idles between blinks (${(busy * 1000).toFixed(1)} ms of work in ${seconds} s)`);
+  } finally {
+    await openTutor();  // back at the start, as the next test expects
+  }
+});
+
 test('a second tab does not start a second tutor over the same records', async () => {
   await waitForPrompt('Please be sure the Num Lock key is ON');  // the first tab runs
   const second = await context.newPage();

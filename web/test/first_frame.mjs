@@ -1,67 +1,70 @@
 // Measures how soon the tutor's first frame is on the canvas: fresh browser contexts (nothing cached,
 // no stored records) load the locally served site, and the page notes performance.now() when the host
-// presents its first frame. Then one context reloads the page with the network off, its files coming
-// from the service worker's cache. Prints the medians of the runs and the sizes of the files served.
-// Run by `tools/web measure`.
+// presents its first frame (a cold start); then the same page is reloaded, its script and WebAssembly
+// now in the browser's cache (the server lets the browser keep them for an hour; the page itself is
+// asked for again), and timed the same way. With TALLYWHIRL_BEFORE_SITE (another build of the site, for
+// figures before a change) the two sites are measured in alternation. Prints the medians of the runs,
+// the load average and the sizes of the files served. Run by `tools/web measure`.
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 
-const site = process.env.TALLYWHIRL_SITE;
-const runs = 7;
+const sites = [['site', process.env.TALLYWHIRL_SITE]];
+if (process.env.TALLYWHIRL_BEFORE_SITE) sites.push(['before', process.env.TALLYWHIRL_BEFORE_SITE]);
+const runs = Number(process.env.RUNS || 9);
 const { chromium } = createRequire(path.join(process.cwd(), 'package.json'))('playwright-core');
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-  const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(site) || !fs.existsSync(file)) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}/`;
+function serve(site) {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const extension = path.extname(file);
+    response.writeHead(200, {
+      'content-type': types[extension] || 'application/octet-stream',
+      'cache-control': extension === '.html' ? 'no-cache' : 'max-age=3600',
+    });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const servers = await Promise.all(sites.map(([, site]) => serve(site)));
 const browser = await chromium.launch({
   executablePath: process.env.TALLYWHIRL_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'],
 });
-const firstFrames = [];
+const firstFrame = (page) => page.waitForFunction(() => window.Module && Module.tallywhirl &&
+  Module.tallywhirl.firstFrameMs !== null).then(() => page.evaluate(() => Module.tallywhirl.firstFrameMs));
+const times = sites.map(() => ({ cold: [], reload: [] }));
+const loadStart = os.loadavg()[0];
 for (let run = 0; run < runs; run++) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await page.goto(origin);
-  await page.waitForFunction(() => window.Module && Module.tallywhirl && Module.tallywhirl.firstFrameMs !== null);
-  firstFrames.push(await page.evaluate(() => Module.tallywhirl.firstFrameMs));
-  await context.close();
+  for (let i = 0; i < sites.length; i++) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${servers[i].address().port}/`);
+    times[i].cold.push(await firstFrame(page));
+    await page.waitForTimeout(300);  // the tutor runs on a little, as a child would see it
+    await page.reload();
+    times[i].reload.push(await firstFrame(page));
+    await context.close();
+  }
 }
-const cachedFrames = [];
-const context = await browser.newContext();
-const page = await context.newPage();
-await page.goto(origin);
-await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-await context.setOffline(true);
-for (let run = 0; run < runs; run++) {
-  await page.goto(origin);
-  await page.waitForFunction(() => window.Module && Module.tallywhirl && Module.tallywhirl.firstFrameMs !== null);
-  cachedFrames.push(await page.evaluate(() => Module.tallywhirl.firstFrameMs));
-}
-await context.close();
 await browser.close();
-server.close();
-firstFrames.sort((a, b) => a - b);
-cachedFrames.sort((a, b) => a - b);
-const size = (name) => fs.statSync(path.join(site, name)).size;
-console.log(`first frame after navigation: median ${firstFrames[runs >> 1].toFixed(0)} ms ` +
-  `(${firstFrames.map((t) => t.toFixed(0)).join(', ')} ms in ${runs} fresh contexts)`);
-console.log(`offline, from the service worker's cache: median ${cachedFrames[runs >> 1].toFixed(0)} ms ` +
-  `(${cachedFrames.map((t) => t.toFixed(0)).join(', ')} ms)`);
+servers.forEach((server) => server.close());
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+const show = (list) => `median ${median(list).toFixed(0)} ms (${list.map((t) => t.toFixed(0)).join(', ')})`;
+sites.forEach(([label], i) => {
+  console.log(`${label}: first frame after navigation, cold: ${show(times[i].cold)}`);
+  console.log(`${label}: first frame after a reload, files cached: ${show(times[i].reload)}`);
+});
+console.log(`load average ${loadStart.toFixed(1)} at the start, ${os.loadavg()[0].toFixed(1)} at the end; ${runs} runs`);
+const size = (name) => fs.statSync(path.join(sites[0][1], name)).size;
 console.log(`tallywhirl.wasm ${size('tallywhirl.wasm')} bytes, tallywhirl.js ${size('tallywhirl.js')} bytes, ` +
-  `index.html + page.js + keypad.js ${size('index.html') + size('page.js') + size('keypad.js')} bytes, ` +
-  `the whole site ${fs.readdirSync(site).reduce((sum, name) => sum + size(name), 0)} bytes`);
+  `index.html + page.js ${size('index.html') + size('page.js')} bytes`);

@@ -60,6 +60,7 @@ struct SdlHost {
     RgbImage image;
     int64_t lastPollMs = -1;
     bool displayLost = false;  // the window system's connection broke: nothing more may be asked of it
+    bool audioPending = false;  // the audio device is still to be opened
     SdlHostStats stats;
 };
 
@@ -199,6 +200,13 @@ void handleEvent(const SDL_Event& event) {
     }
 }
 
+void openPendingAudio() {
+    if (!host.audioPending)
+        return;
+    host.audioPending = false;
+    sdlAudioOpen(nowMs);
+}
+
 // Handles what has arrived, answers a quit signal and shows the frame if it changed. In real time
 // the trace is written at every wait too, so that someone watching it sees what the window shows.
 void service() {
@@ -208,6 +216,7 @@ void service() {
     if (quitSignalled())
         handleQuitRequest();
     present();
+    openPendingAudio();
     sdlAudioIdle(nowMs());
 }
 
@@ -247,10 +256,12 @@ void pollKeys() {
 }
 
 void speaker(int64_t ms, int hertz) {
+    openPendingAudio();
     sdlAudioSpeaker(ms, hertz);
 }
 
 void speak(int64_t, const char* text) {
+    openPendingAudio();  // an utterance before the first frame's wait, as a tone would
     sdlAudioSpeak(text);
 }
 
@@ -389,12 +400,12 @@ int hostOpen(const Adapter& adapter) {
         return 1;
     }
     SDL_StartTextInput();
+    // The first frame is the program's own, shown at its first wait: an empty frame sent before it
+    // would cost as much again (the first touch of the surface and the first put) and show nothing.
     host.redraw = true;
-    present();
-    // After the first frame, which should not wait for it. Muted, no device is opened at all: the
-    // speaker's events are still recorded and timed the same.
-    if (!settings().mute)
-        sdlAudioOpen(nowMs);
+    // The audio device opens after that frame too, or at the first tone or utterance if one comes sooner. Muted, no
+    // device is opened at all: the speaker's events are still recorded and timed the same.
+    host.audioPending = !settings().mute;
     return 0;
 }
 

@@ -10,8 +10,8 @@
 // Opening and closing a device take milliseconds (closing waits for the device's thread; with a sound
 // server, tens of them), so neither happens on the program's thread: an audio worker thread does both
 // while the program goes on, and a tone that starts meanwhile waits in the queue and sounds as soon as
-// the device runs (its event is already due). Only the device opened at start-up, before the program
-// runs, is opened on the program's thread.
+// the device runs (its event is already due). Only the device opened at start-up (right after the
+// first frame, or at a tone before it) is opened on the program's thread.
 //
 // Speech: a worker thread of its own makes each utterance (the engine is far quicker than speech, but
 // an utterance still takes tens of milliseconds) and queues its samples at the device's rate; the

@@ -15,8 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -32,8 +34,10 @@
 // clang-format off
 EM_ASYNC_JS(void, twSleep, (int ms), { await Module.tallywhirl.sleep(ms); });
 EM_JS(void, twWake, (), { Module.tallywhirl.wake(); });
-EM_JS(void, twShowFrame, (const uint8_t* rgba, int width, int height),
-      { Module.tallywhirl.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The part of the width x height frame from (left, top), columns wide and rows high, changed; rgba
+// holds that part's pixels.
+EM_JS(void, twShowFrame, (const uint8_t* rgba, int width, int height, int left, int top, int columns, int rows),
+      { Module.tallywhirl.showFrame(HEAPU8.subarray(rgba, rgba + columns * rows * 4), width, height, left, top, columns); });
 EM_JS(void, twSpeaker, (double ms, int hertz), { Module.tallywhirl.speaker(ms, hertz); });
 // Tells the page (and the browser test) that the program is waiting for a key.
 EM_JS(void, twWaitingForKey, (int waiting), { Module.tallywhirl.waitingForKey = waiting !== 0; });
@@ -72,6 +76,12 @@ struct WebHost {
     Shown shown;
     RgbImage image;
     std::vector<uint8_t> rgba;
+    // What the canvas shows, to send only the rows that changed: the framebuffer's bytes in graphics
+    // mode, the pixels in text mode.
+    std::vector<uint8_t> shownIndexed;
+    std::vector<uint32_t> shownText;
+    int shownWidth = 0;
+    int shownHeight = 0;
     int64_t lastPollMs = -1;
     bool running = false;
     bool ended = false;
@@ -88,6 +98,41 @@ int64_t calendarStartSeconds() {
     return host.calendarStart;
 }
 
+// The first and one past the last row in which now and shown differ (of rows of rowSize elements);
+// top == bottom when none does.
+template <class Element>
+void changedRows(const Element* now, const Element* shown, size_t rowSize, int rows, int& top, int& bottom) {
+    top = 0;
+    while (top < rows && std::memcmp(now + size_t(top) * rowSize, shown + size_t(top) * rowSize,
+                                     rowSize * sizeof(Element)) == 0)
+        ++top;
+    bottom = rows;
+    while (bottom > top && std::memcmp(now + size_t(bottom - 1) * rowSize,
+                                       shown + size_t(bottom - 1) * rowSize, rowSize * sizeof(Element)) == 0)
+        --bottom;
+}
+
+// The first and one past the last column in which rows top to bottom - 1 of now and shown differ.
+void changedColumns(const uint8_t* now, const uint8_t* shown, size_t width, int top, int bottom, int& left,
+                    int& right) {
+    left = int(width);
+    right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* a = now + size_t(y) * width;
+        const uint8_t* b = shown + size_t(y) * width;
+        int x = 0;
+        while (x < left && a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        int end = int(width);
+        while (end > right && a[end - 1] == b[end - 1]) --end;
+        right = std::max(right, end);
+    }
+    if (right < left)
+        right = left;
+}
+
+// Hands the page the part of the screen that changed since the last frame (all of it when the mode or
+// the size did): a blinking mark then costs its own few pixels twice a second, not the whole screen.
 void present() {
     const Machine& m = machine();
     Shown now;
@@ -101,22 +146,72 @@ void present() {
                                        : was.frameGeneration != now.frameGeneration);
     if (!changed)
         return;
-    renderScreen(m, host.image);
-    const int width = host.image.width;
-    const int height = host.image.height;
+    const bool indexed = !m.textMode && m.frame.width > 0 && m.frame.height > 0 &&
+                         m.frame.pixels.size() >= size_t(m.frame.width) * size_t(m.frame.height);
+    int width = 0;
+    int height = 0;
+    if (indexed) {
+        width = m.frame.width;
+        height = m.frame.height;
+    } else {
+        renderScreen(m, host.image);
+        width = host.image.width;
+        height = host.image.height;
+    }
     if (width <= 0 || height <= 0)
         return;
-    // 0xFFRRGGBB words to the R, G, B, A bytes of a canvas image.
-    host.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    uint8_t* out = host.rgba.data();
-    for (const uint32_t pixel : host.image.pixels) {
-        *out++ = static_cast<uint8_t>(pixel >> 16);
-        *out++ = static_cast<uint8_t>(pixel >> 8);
-        *out++ = static_cast<uint8_t>(pixel);
-        *out++ = 0xFF;
+    const size_t rowPixels = size_t(width);
+    const size_t pixels = rowPixels * size_t(height);
+    const bool whole =
+        !was.valid || was.textMode != now.textMode || host.shownWidth != width || host.shownHeight != height;
+    int top = 0;
+    int bottom = height;
+    int left = 0;
+    int right = width;
+    if (indexed) {
+        if (whole) {
+            host.shownIndexed.assign(pixels, 0);
+        } else {
+            changedRows(m.frame.pixels.data(), host.shownIndexed.data(), rowPixels, height, top, bottom);
+            changedColumns(m.frame.pixels.data(), host.shownIndexed.data(), rowPixels, top, bottom, left,
+                           right);
+        }
+        std::memcpy(host.shownIndexed.data() + size_t(top) * rowPixels,
+                    m.frame.pixels.data() + size_t(top) * rowPixels, size_t(bottom - top) * rowPixels);
+        host.image.pixels.resize(size_t(bottom - top) * rowPixels);
+        convertFramebufferRows(m.frame, m.adapter, top, bottom, host.image.pixels.data());
+    } else {
+        if (whole)
+            host.shownText.assign(pixels, 0);
+        else
+            changedRows(host.image.pixels.data(), host.shownText.data(), rowPixels, height, top, bottom);
+        std::memcpy(host.shownText.data() + size_t(top) * rowPixels,
+                    host.image.pixels.data() + size_t(top) * rowPixels, size_t(bottom - top) * rowPixels * 4);
+        // The changed rows to the front, as the graphics branch leaves them.
+        std::memmove(host.image.pixels.data(), host.image.pixels.data() + size_t(top) * rowPixels,
+                     size_t(bottom - top) * rowPixels * 4);
     }
-    twShowFrame(host.rgba.data(), width, height);
     host.shown = now;
+    host.shownWidth = width;
+    host.shownHeight = height;
+    if (top >= bottom || left >= right)
+        return;  // drawn over with the same pixels
+    // The part's 0xFFRRGGBB words to the R, G, B, A bytes of a canvas image.
+    const size_t columns = size_t(right - left);
+    const size_t rows = size_t(bottom - top);
+    host.rgba.resize(columns * rows * 4);
+    uint8_t* out = host.rgba.data();
+    for (size_t y = 0; y < rows; ++y) {
+        const uint32_t* in = host.image.pixels.data() + y * rowPixels + size_t(left);
+        for (size_t x = 0; x < columns; ++x) {
+            const uint32_t pixel = in[x];
+            *out++ = static_cast<uint8_t>(pixel >> 16);
+            *out++ = static_cast<uint8_t>(pixel >> 8);
+            *out++ = static_cast<uint8_t>(pixel);
+            *out++ = 0xFF;
+        }
+    }
+    twShowFrame(host.rgba.data(), width, height, left, top, int(columns), int(rows));
 }
 
 // A page event may end the run while the program sleeps; the program then never wakes.
