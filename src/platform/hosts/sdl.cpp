@@ -59,7 +59,7 @@ struct SdlHost {
     bool initialised = false;  // SDL_Init succeeded
     RgbImage image;
     int64_t lastPollMs = -1;
-    bool displayLost = false;  // the window system's connection broke: nothing more may be asked of it
+    bool displayLost = false;   // the window system's connection broke: nothing more may be asked of it
     bool audioPending = false;  // the audio device is still to be opened
     SdlHostStats stats;
 };
@@ -403,8 +403,8 @@ int hostOpen(const Adapter& adapter) {
     // The first frame is the program's own, shown at its first wait: an empty frame sent before it
     // would cost as much again (the first touch of the surface and the first put) and show nothing.
     host.redraw = true;
-    // The audio device opens after that frame too, or at the first tone or utterance if one comes sooner. Muted, no
-    // device is opened at all: the speaker's events are still recorded and timed the same.
+    // The audio device opens after that frame too, or at the first tone or utterance if one comes sooner.
+    // Muted, no device is opened at all: the speaker's events are still recorded and timed the same.
     host.audioPending = !settings().mute;
     return 0;
 }
