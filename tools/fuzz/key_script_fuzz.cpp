@@ -46,6 +46,7 @@ void checkToken(const Token& t) {
             break;
         case TokenKind::Key:
         case TokenKind::Ignored:
+        case TokenKind::ReadAloud:
             break;
     }
 }
