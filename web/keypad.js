@@ -34,8 +34,8 @@
     let rows = 0;
     for (const group of groups) {
       let column = 0;
-      for (const spec of group) {
-        const span = Math.min(spec.span || 1, columns);
+      for (const entry of group) {
+        const span = Math.min(entry.span || 1, columns);
         if (column + span > columns) {
           rows++;
           column = 0;
@@ -104,35 +104,35 @@
       shifted = on;
       shiftButton.setAttribute('aria-pressed', String(on));
     };
-    const press = (spec) => {
-      if (spec.shift) {
+    const press = (entry) => {
+      if (entry.shift) {
         setShift(!shifted);
         return;
       }
-      const capital = spec.letter && shifted;
+      const capital = entry.letter && shifted;
       send({
-        key: capital ? spec.key.toUpperCase() : spec.key,
+        key: capital ? entry.key.toUpperCase() : entry.key,
         shiftKey: capital,
-        altKey: Boolean(spec.alt),
+        altKey: Boolean(entry.alt),
         bubbles: true,
         cancelable: true,
       });
       if (shifted) setShift(false);  // Shift is for the next letter only, as on a phone's keyboard
     };
     groups.forEach((group) => {
-      group.forEach((spec, index) => {
+      group.forEach((entry, index) => {
         const button = document.createElement('button');
         button.type = 'button';
         button.className = 'key';
-        button.textContent = spec.face || spec.label;
-        if (spec.face) button.setAttribute('aria-label', spec.label);
-        else if (spec.label.length > 1) button.classList.add('word');
+        button.textContent = entry.face || entry.label;
+        if (entry.face) button.setAttribute('aria-label', entry.label);
+        else if (entry.label.length > 1) button.classList.add('word');
         // Only the pointer presses the pad: the keyboard's Tab never lands on it and types twice.
         button.tabIndex = -1;
-        const span = spec.span || 1;
+        const span = entry.span || 1;
         button.dataset.span = String(span);
         button.dataset.first = String(index === 0);
-        if (spec.shift) {
+        if (entry.shift) {
           shiftButton = button;
           button.setAttribute('aria-pressed', 'false');
         }
@@ -143,7 +143,7 @@
           if (!event.isPrimary || event.button > 0) return;
           event.preventDefault();
           pressedByPointer = true;
-          press(spec);
+          press(entry);
         });
         // A click without a pointer press (a screen reader, a switch device) presses the key too.
         button.addEventListener('click', (event) => {
@@ -152,7 +152,7 @@
             pressedByPointer = false;
             return;
           }
-          press(spec);
+          press(entry);
         });
         container.appendChild(button);
       });

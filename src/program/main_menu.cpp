@@ -23,10 +23,12 @@ int menuHeight() {
     return drawing.maxY - drawing.maxY / 10;
 }
 
-void drawKeyLine(const char* text) {
+// The menu's line of keys at the bottom, and the same said in words when read-aloud is on.
+void drawKeyLine(const char* text, const char* spoken) {
     setTextScale(3);
     pc::settextjustify(pc::CenterText, pc::BottomText);
     pc::outtextxy(drawing.maxX / 2, drawing.maxY - drawing.maxY / 36, text);
+    say(spoken);
 }
 
 void drawOperationMenu(SubMenu menu);
@@ -171,8 +173,8 @@ void drawMainMenu() {
         pauseBetweenTones();
     }
 
-    drawKeyLine("  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )");
-    say("Press 1, 2, 3, or 4. Escape to exit.");
+    drawKeyLine("  Press 1, 2, 3, or 4   ( Esc = Exit    ALT-F9 = Options, Help )",
+                "Press 1, 2, 3, or 4. Escape to exit.");
 }
 
 void drawSubMenu(SubMenu menu) {
@@ -232,8 +234,7 @@ void drawOperationMenu(SubMenu menu) {
     say("3: Multiply.");
     beep(920, 80);
 
-    drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )");
-    say("Press 1, 2, or 3. Escape to go back.");
+    drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )", "Press 1, 2, or 3. Escape to go back.");
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }
 
@@ -288,8 +289,7 @@ void drawMoreTimeFractionsMenu() {
     say("3: Fractions.");
     beep(920, 80);
 
-    drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )");
-    say("Press 1, 2, or 3. Escape to go back.");
+    drawKeyLine("Press 1, 2, or 3    ( Esc = Exit )", "Press 1, 2, or 3. Escape to go back.");
     pc::settextjustify(pc::CenterText, pc::VCenterText);
 }
 

@@ -11,6 +11,16 @@ namespace {
 // The longest thing a screen says: a word problem's story, with room to spare.
 constexpr int SpokenBytes = 256;
 
+struct Spoken {
+    char text[SpokenBytes];
+};
+
+Spoken formatted(const char* format, va_list arguments) {
+    Spoken spoken;
+    std::vsnprintf(spoken.text, sizeof spoken.text, format, arguments);
+    return spoken;
+}
+
 }  // namespace
 
 const char* spokenSign(const char* sign) {
@@ -36,23 +46,21 @@ void sayAfresh(const char* text) {
 void sayFormat(const char* format, ...) {
     if (!pc::readAloudOn())
         return;
-    char text[SpokenBytes];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    const Spoken text = formatted(format, arguments);
     va_end(arguments);
-    pc::speak(text);
+    pc::speak(text.text);
 }
 
 void sayAfreshFormat(const char* format, ...) {
     if (!pc::readAloudOn())
         return;
-    char text[SpokenBytes];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    const Spoken text = formatted(format, arguments);
     va_end(arguments);
-    sayAfresh(text);
+    sayAfresh(text.text);
 }
 
 void sayNumberSentence(int first, const char* sign, int second, int result, int hidden) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
+
 namespace {
 
 bool parse(std::vector<std::string> args, CommandLine& line, std::string& error) {
@@ -112,24 +114,12 @@ TEST(OptionsParse, BadCommandLinesAreRefusedWithAMessage) {
 }
 
 // The executable, run through the shell; its standard output and status.
-struct Ran {
-    int status = -1;
-    std::string out;
-};
+using Ran = testing_support::ShellRun;
 
 // prefix goes before the executable (an environment change, a time limit).
 Ran run(const std::string& arguments, const std::string& prefix = "") {
-    Ran ran;
     const std::string command = prefix + "'" + TALLYWHIRL_BINARY + "' " + arguments;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return ran;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
-    const int raw = ::pclose(pipe);
-    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return ran;
+    return testing_support::runShell(command);
 }
 
 std::string tempPath(const char* name) {

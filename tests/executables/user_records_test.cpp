@@ -11,27 +11,16 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/shell.h"
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out;
-};
+using Ran = testing_support::ShellRun;
 
 // The tutor run with the environment given before it (VAR=VALUE ... or env -u VAR).
 Ran run(const std::string& environment, const std::string& arguments) {
-    Ran ran;
     const std::string command = environment + " '" + TALLYWHIRL_BINARY + "' " + arguments + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return ran;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
-    const int raw = ::pclose(pipe);
-    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return ran;
+    return testing_support::runShell(command);
 }
 
 std::string textOf(const std::string& path) {

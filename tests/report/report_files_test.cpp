@@ -23,6 +23,7 @@
 #include "report_records.h"
 #include "support/files.h"
 #include "support/records_directory.h"
+#include "support/shell.h"
 #include "toolkit/drawing_state.h"
 
 namespace {
@@ -384,24 +385,12 @@ TEST_F(ReportFiles, AFolderGivesItsDatFilesByNameAndAFileNamedTwiceIsReadOnce) {
 }
 
 // The executable, through the shell: status, standard output and standard error.
-struct Ran {
-    int status = -1;
-    std::string out;
-};
+using Ran = testing_support::ShellRun;
 
 Ran run(const std::string& arguments, const std::string& workingDirectory = ".") {
-    Ran ran;
     const std::string command =
         "cd '" + workingDirectory + "' && '" + std::string(TALLYWHIRL_BINARY) + "' " + arguments + " 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return ran;
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) ran.out.append(chunk, got);
-    const int raw = ::pclose(pipe);
-    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return ran;
+    return testing_support::runShell(command);
 }
 
 std::string todayIso() {
