@@ -3,11 +3,27 @@
 #   cmake -DSITE=DIR -DSW_TEMPLATE=web/sw.js [-DPAGE_SOURCE=web] [-DARCHIVE=FILE.zip] -P cmake/web_site.cmake
 # copies the page's own files from PAGE_SOURCE, writes the service worker with this build's name (a
 # digest of all the site's files) and the SHA-256 of each, and packs the site into ARCHIVE.
-set(page_files index.html page.js keypad.js manifest.webmanifest)
+#
+# The page's scripts are written into index.html where it names them: every file a page asks for goes
+# through the service worker, a round trip before the script can run (some 9 ms of a reload's first
+# frame, measured with `tools/web measure`).
+set(page_files index.html manifest.webmanifest)
+set(page_scripts keypad.js page.js)
 if(DEFINED PAGE_SOURCE)
-  foreach(name IN LISTS page_files)
-    configure_file(${PAGE_SOURCE}/${name} ${SITE}/${name} COPYONLY)
+  file(READ ${PAGE_SOURCE}/index.html page)
+  foreach(name IN LISTS page_scripts)
+    set(tag "<script src=\"${name}\"></script>")
+    string(FIND "${page}" "${tag}" at)
+    file(READ ${PAGE_SOURCE}/${name} script)
+    string(FIND "${script}" "</script" closing)
+    if(at EQUAL -1 OR NOT closing EQUAL -1)
+      message(FATAL_ERROR "index.html does not name ${name}, or ${name} cannot be written into it")
+    endif()
+    string(REPLACE "${tag}" "<script>\n${script}</script>" page "${page}")
   endforeach()
+  file(WRITE ${SITE}/index.html "${page}")
+  configure_file(${PAGE_SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+  file(REMOVE ${SITE}/keypad.js ${SITE}/page.js)  # as separate files, from builds before
 endif()
 
 set(site_files ${page_files} tallywhirl.js tallywhirl.wasm icon-192.png icon-512.png)

@@ -1,11 +1,13 @@
 // The browser host's JavaScript half (src/platform/hosts/web.cpp is the other). It is built into the
 // emitted script, so it sees the runtime's FS, IDBFS and HEAPU8. The page (page.js) gives it
-// Module.canvas and Module.page = {frameSize(width, height), storage(ok, reason), ended(status)}.
+// Module.canvas and Module.page = {frameSize(width, height), storage(ok, reason), ended(status),
+// mayStart (a promise: whether this tab may start the program), stored (a promise: the stored files,
+// see readStored)}.
 //
 // Storage: the records directory is an in-memory file system whose files are kept in IndexedDB with
-// Emscripten's IDBFS routines and in its entry format (one database named after the directory). They are read
-// before start-up, and written after every save in one readwrite transaction, which IndexedDB applies
-// whole or not at all.
+// Emscripten's IDBFS routines and in its entry format (one database named after the directory). The page
+// reads them as it starts; they are put in place before start-up, and written after every save in one
+// readwrite transaction, which IndexedDB applies whole or not at all.
 (function () {
   'use strict';
   const directory = '/tallywhirl';
@@ -32,7 +34,6 @@
     firstFrameMs: null,    // performance.now() at the first frame: milliseconds since navigation
     lastStore: Promise.resolve(true),
     wakeUp: null,
-    image: null,
   };
   Module.tallywhirl = host;
 
@@ -59,28 +60,22 @@
     if (host.wakeUp) host.wakeUp();
   };
 
-  // ---- The screen: the part of it that changed, columns wide from (left, top) (pixels holds it), drawn
-  // onto the canvas alone.
+  // ---- The screen: the part of it that changed, columns wide from (left, top) (pixels holds it, in the
+  // program's memory), put onto the canvas alone.
   host.pixelsShown = 0;  // pixels drawn onto the canvas, all frames together
   host.showFrame = function (pixels, width, height, left, top, columns) {
     const canvas = Module.canvas;
     if (!canvas) return;
-    if (canvas.width !== width || canvas.height !== height || !host.image) {
+    if (!host.context) host.context = canvas.getContext('2d');
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      host.image = new ImageData(width, height);
-      host.context = canvas.getContext('2d');
       if (page().frameSize) page().frameSize(width, height);
     }
     const rows = pixels.length / (columns * 4);
-    if (columns === width) {
-      host.image.data.set(pixels, top * width * 4);
-    } else {
-      for (let y = 0; y < rows; y++) {
-        host.image.data.set(pixels.subarray(y * columns * 4, (y + 1) * columns * 4), ((top + y) * width + left) * 4);
-      }
-    }
-    host.context.putImageData(host.image, 0, 0, left, top, columns, rows);
+    // An image over the program's own bytes: putting it is the only copy.
+    const part = new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    host.context.putImageData(new ImageData(part, columns, rows), left, top);
     host.pixelsShown += rows * columns;
     host.framesShown++;
     if (host.firstFrameMs === null) host.firstFrameMs = performance.now();
@@ -209,6 +204,31 @@
     if (page().storage) page().storage(ok, host.storageReason);
   }
 
+  // The stored files, as the page read them when it started (page().stored: opening IndexedDB is the
+  // slowest thing a start waits for, so the page asks before this script is even in): {database,
+  // version, store, keys, values} with the keys in order, or {error}. The database must be the one the
+  // file routines below keep the files in.
+  function readStored() {
+    const stored = page().stored;
+    if (!stored) return Promise.resolve({ error: 'the page did not read its storage' });
+    let timer = 0;
+    const timeout = new Promise((resolve) => {
+      timer = setTimeout(() => resolve({ error: 'the browser did not open its storage' }), storageTimeoutMs);
+    });
+    return Promise.race([stored, timeout]).then((read) => {
+      clearTimeout(timer);
+      if (read.error) return read;
+      if (read.version !== IDBFS.DB_VERSION || read.store !== IDBFS.DB_STORE_NAME) {
+        read.database.close();
+        return { error: 'the page opened the records in another format (version ' + read.version + ')' };
+      }
+      IDBFS.dbs[directory] = read.database;  // later saves use the same connection
+      return read;
+    });
+  }
+
+  // Before the program starts: the files in place, once the page lets this tab start (page().mayStart,
+  // a promise of true or false: another tab may have the records).
   function loadStorage() {
     FS.mkdir(directory);
     // A plain in-memory mount: flushing a file or the directory returns at once, and the host stores
@@ -216,47 +236,29 @@
     // its own at every fsync, which a closing tab cannot wait for.)
     FS.mount(MEMFS, {}, directory);
     addRunDependency('tallywhirl-storage');
-    let settled = false;
     const settle = (ok, reason) => {
-      if (settled) return;
-      settled = true;
-      clearTimeout(timer);
       finishLoad(ok, reason);
       removeRunDependency('tallywhirl-storage');
     };
-    const timer = setTimeout(() => settle(false, 'the browser did not open its storage'), storageTimeoutMs);
-    try {
-      IDBFS.getDB(directory, (error, db) => {
-        if (error || !db) return settle(false, String(error || 'the browser refused its storage'));
-        try {
-          const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
-          const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-          const keys = store.getAllKeys();
-          const values = store.getAll();
-          transaction.oncomplete = () => {
-            let failure = null;
-            // Both lists come in key order; directories sort before the files inside them.
-            keys.result.forEach((path, i) => {
-              IDBFS.storeLocalEntry(path, values.result[i], (e) => { failure = failure || e; });
-            });
-            if (failure) return settle(false, String(failure));
-            // A save made while the tab closed may not have reached IndexedDB; its journal has it.
-            if (!applyJournal()) return settle(true, '');
-            host.store(false).then((stored) => {
-              if (stored) clearJournal();
-              settle(true, '');
-            });
-          };
-          transaction.onabort = () => settle(false, String(transaction.error || 'reading was aborted'));
-        } catch (e) {
-          settle(false, String(e && e.message || e));
-        }
+    const mayStart = 'mayStart' in page() ? page().mayStart : true;
+    Promise.all([readStored(), mayStart]).then(([read, start]) => {
+      if (!start) return;  // this tab does not start: the files stay as another tab keeps them
+      if (read.error) return settle(false, read.error);
+      let failure = null;
+      // Both lists come in key order; directories sort before the files inside them.
+      read.keys.forEach((path, i) => {
+        IDBFS.storeLocalEntry(path, read.values[i], (e) => { failure = failure || e; });
       });
-    } catch (e) {
-      settle(false, String(e && e.message || e));
-    }
-    // Ask the browser not to clear the records when it runs short of room (it may say no).
-    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      if (failure) return settle(false, String(failure));
+      // Ask the browser not to clear the records when it runs short of room (it may say no).
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      // A save made while the tab closed may not have reached IndexedDB; its journal has it.
+      if (!applyJournal()) return settle(true, '');
+      host.store(false).then((ok) => {
+        if (ok) clearJournal();
+        settle(true, '');
+      });
+    }, (e) => settle(false, String(e && e.message || e)));
   }
   Module.preRun = [].concat(Module.preRun || [], [loadStorage]);
 

@@ -22,6 +22,76 @@
   const messages = [];  // what the program wrote to standard error
   const printed = [];   // and to its console (why it could not start, the goodbye banner)
 
+  // ---- Asked for first, as they take the browser longest to answer: the lock that lets one tab at a
+  // time keep the records, and the records as stored, read while the tutor's script loads and compiles.
+  let tutorElsewhere = false;  // a second tab shows the page; its tutor does not start (askToStart)
+  const mayStart = askToStart();
+  const stored = readStoredRecords();
+
+  // One tab at a time: two would each save their own copy of the records over the other's. The tutor
+  // loads while the tab asks (on a reload the lock comes only once the page before has let go of it)
+  // and starts only once this tab holds it. Resolves true or false.
+  function askToStart() {
+    return new Promise((resolve) => {
+      if (!navigator.locks || !navigator.locks.request) {
+        resolve(true);
+        return;
+      }
+      navigator.locks.request('tallywhirl-records', { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          tutorElsewhere = true;
+          keepOffline();
+          showNotice('The tutor is already open in another tab or window of this browser. ' +
+            'Close it there, then start again here.', '', true);
+          say('');
+          resolve(false);
+          return undefined;
+        }
+        resolve(true);
+        return new Promise(() => {});  // held until the page goes away
+      }).catch(() => resolve(true));  // locks refused (an opaque origin): start, as without them
+    });
+  }
+
+  // The files of the records directory as the host keeps them (host_pre.js, which checks that this is
+  // its database): {database, version, store, keys, values}, or {error}. A first visit makes the
+  // database's store as the host's file routines would.
+  function readStoredRecords() {
+    const name = '/tallywhirl';
+    const version = 21;
+    const store = 'FILE_DATA';
+    return new Promise((resolve) => {
+      const failed = (e) => resolve({ error: String(e && e.message || e || 'the browser refused its storage') });
+      let request = null;
+      try {
+        request = indexedDB.open(name, version);
+      } catch (e) {
+        failed(e);
+        return;
+      }
+      request.onupgradeneeded = () => {
+        const database = request.result;
+        const files = database.objectStoreNames.contains(store) ? request.transaction.objectStore(store)
+          : database.createObjectStore(store);
+        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onerror = () => failed(request.error);
+      request.onsuccess = () => {
+        const database = request.result;
+        try {
+          const transaction = database.transaction([store], 'readonly');
+          const files = transaction.objectStore(store);
+          const keys = files.getAllKeys();
+          const values = files.getAll();
+          transaction.oncomplete = () => resolve({ database, version, store, keys: keys.result, values: values.result });
+          transaction.onabort = () => failed(transaction.error || 'reading was aborted');
+        } catch (e) {
+          failed(e);
+        }
+      };
+    });
+  }
+
   function say(text) {
     status.textContent = text;
   }
@@ -172,8 +242,7 @@
     fullscreenButton.title = full ? 'Back to the window (Alt+Enter or Esc)' : 'Fill the screen (Alt+Enter)';
   });
 
-  // A second tab shows the page without the tutor (see the end); its records buttons say where it is.
-  let tutorElsewhere = false;
+  // A second tab's records buttons say where the tutor is.
   const elsewhereText = 'The tutor runs in another tab or window of this browser: ';
 
   document.getElementById('download').addEventListener('click', () => {
@@ -285,6 +354,8 @@
     },
     preRun: [() => Module.tallywhirl.setMuted(muted), keepOfflineSoon],
     page: {
+      mayStart: mayStart,
+      stored: stored,
       fullscreenTarget: document.documentElement,
       readAloud: keepReadAloud,
       frameSize: layout,
@@ -296,6 +367,7 @@
         }
       },
       ended: (code) => {
+        if (Module.tallywhirl.closing) return;  // the tab is going away: nobody would read it
         // A run that failed says why on its console ("Graphics hardware not detected"); the page shows it.
         const consoleLines = code === 0 ? [] : printed.map((line) => line.trim()).filter((line) => line);
         let details = consoleLines.concat(messages).join('\n');
@@ -345,21 +417,5 @@
     document.body.appendChild(script);
   }
 
-  // One tab at a time: two would each save their own copy of the records over the other's.
-  if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request('tallywhirl-records', { ifAvailable: true }, (lock) => {
-      if (!lock) {
-        tutorElsewhere = true;
-        keepOffline();
-        showNotice('The tutor is already open in another tab or window of this browser. ' +
-          'Close it there, then start again here.', '', true);
-        say('');
-        return undefined;
-      }
-      start();
-      return new Promise(() => {});  // held until the page goes away
-    });
-  } else {
-    start();
-  }
+  start();
 })();

@@ -53,10 +53,14 @@ int main(int argc, char** argv) {
         options.timeScale = std::atoi(argv[3]);
     run.readAloud = argc > 4 && std::strcmp(argv[4], "read-aloud") == 0;
     pc::webPrepareFiles();
-    // The first visit finds no file and gets three empty places; when the browser refused its storage
-    // there is none, and the start-up says it cannot open the records file.
+    // The first visit finds no file and gets three empty places, stored without waiting for the
+    // browser's answer (should the tab close first, the next visit makes them again); when the browser
+    // refused its storage there is none, and the start-up says it cannot open the records file.
     if (pc::webStorageAvailable() && ::access(recordsPath(), F_OK) != 0 && errno == ENOENT) {
-        if (const char* message = writeNewRecordsFile(recordsPath()))
+        pc::webStoreWithoutWaiting(true);
+        const char* message = writeNewRecordsFile(recordsPath());
+        pc::webStoreWithoutWaiting(false);
+        if (message)
             std::fprintf(stderr, "tallywhirl: %s\n", message);
     }
     return pc::runWeb(run, options, runProgram);

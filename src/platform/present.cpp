@@ -11,9 +11,11 @@ namespace {
 constexpr uint32_t Black = 0xFF000000;
 constexpr uint32_t White = 0xFFFFFFFF;
 
-// What each stored byte shows as. The 16-colour adapters decode the low four bits; the two-colour
-// ones light a pixel for any non-zero value.
-void buildLookup(const Adapter& adapter, uint32_t (&lookup)[256]) {
+}  // namespace
+
+// The 16-colour adapters decode the low four bits; the two-colour ones light a pixel for any non-zero
+// value.
+void framebufferColours(const Adapter& adapter, uint32_t (&lookup)[256]) {
     if (adapter.colours == 16) {
         for (int i = 0; i < 256; ++i) lookup[i] = Palette16[i & 0x0F];
     } else {
@@ -21,8 +23,6 @@ void buildLookup(const Adapter& adapter, uint32_t (&lookup)[256]) {
         for (int i = 1; i < 256; ++i) lookup[i] = White;
     }
 }
-
-}  // namespace
 
 void convertFramebuffer(const Framebuffer& frame, const Adapter& adapter, uint32_t* out) {
     convertFramebufferRows(frame, adapter, 0, frame.height, out);
@@ -33,7 +33,7 @@ void convertFramebufferRows(const Framebuffer& frame, const Adapter& adapter, in
     if (firstRow < 0 || endRow <= firstRow || frame.width <= 0)
         return;
     uint32_t lookup[256];
-    buildLookup(adapter, lookup);
+    framebufferColours(adapter, lookup);
     const size_t width = static_cast<size_t>(frame.width);
     const size_t count = width * static_cast<size_t>(endRow - firstRow);
     if (frame.height < 0 || frame.pixels.size() < width * static_cast<size_t>(frame.height) ||

@@ -46,6 +46,8 @@ struct RgbImage {
 constexpr int TextScreenWidth = 640;
 constexpr int TextScreenHeight = 400;
 
+// What each byte of the adapter's framebuffer shows as, 0xFFRRGGBB.
+void framebufferColours(const Adapter& adapter, uint32_t (&lookup)[256]);
 // Converts the framebuffer to 0xFFRRGGBB pixels (width * height of them) for the adapter.
 void convertFramebuffer(const Framebuffer& frame, const Adapter& adapter, uint32_t* out);
 // The same for the rows from firstRow up to endRow only; out holds those rows' pixels.

@@ -451,7 +451,11 @@ test('a second tab does not start a second tutor over the same records', async (
   await second.goto(origin + '/' + fast);
   await second.locator('#notice').waitFor({ state: 'visible', timeout: stepTimeoutMs });
   assert.match(await second.locator('#notice-text').textContent(), /already open in another tab/);
-  assert.equal(await second.evaluate(() => Boolean(window.Module && Module.tallywhirl)), false);
+  // Its tutor loads but never starts: no frame, no run, no records of its own.
+  await second.waitForFunction(() => window.Module && Module.tallywhirl, null, { timeout: stepTimeoutMs });
+  await second.waitForTimeout(500);
+  assert.deepEqual(await second.evaluate(() => [Module.tallywhirl.running, Module.tallywhirl.framesShown,
+    Module.tallywhirl.endedStatus, Module.tallywhirl.readRecords()]), [false, 0, null, null]);
   // Its records buttons say where the tutor is; no file chooser opens.
   let chooserOpened = false;
   second.on('filechooser', () => { chooserOpened = true; });
@@ -834,8 +838,8 @@ test('with the network off a reload starts the tutor from the cache and the chil
   });
   assert.equal(cached.names.length, 1);
   assert.match(cached.names[0], /^tallywhirl-[0-9a-f]{16}$/);
-  assert.deepEqual(cached.files, ['/icon-192.png', '/icon-512.png', '/index.html', '/keypad.js',
-    '/manifest.webmanifest', '/page.js', '/tallywhirl.js', '/tallywhirl.wasm']);
+  assert.deepEqual(cached.files, ['/icon-192.png', '/icon-512.png', '/index.html', '/manifest.webmanifest',
+    '/tallywhirl.js', '/tallywhirl.wasm']);
 
   await context.setOffline(true);
   try {
@@ -854,10 +858,12 @@ test('with the network off a reload starts the tutor from the cache and the chil
 
 test("a new build's files replace the old in the cache, never mixed with them", async () => {
   const oldNames = await page.evaluate(() => caches.keys());
-  // A later build: the same site with a changed page script, finished by the build's own site step.
+  // A later build: the same site with a changed page, finished by the build's own site step.
   const later = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-later-'));
   for (const name of fs.readdirSync(site)) fs.copyFileSync(path.join(site, name), path.join(later, name));
-  fs.appendFileSync(path.join(later, 'page.js'), '\nwindow.laterBuild = true;\n');
+  const laterPage = path.join(later, 'index.html');
+  fs.writeFileSync(laterPage, fs.readFileSync(laterPage, 'utf8').replace('</body>',
+    '<script>window.laterBuild = true;</script>\n</body>'));
   execFileSync('cmake', [`-DSITE=${later}`, `-DSW_TEMPLATE=${path.join(sourceRoot, 'web', 'sw.js')}`,
     '-P', path.join(sourceRoot, 'cmake', 'web_site.cmake')]);
   const laterBuild = fs.readFileSync(path.join(later, 'sw.js'), 'utf8').match(/const build = '([0-9a-f]+)'/)[1];
@@ -880,7 +886,7 @@ test("a new build's files replace the old in the cache, never mixed with them", 
       return Promise.all((await cache.keys()).map(async (request) => [new URL(request.url).pathname,
         (await (await cache.match(request)).text()).includes('window.laterBuild')]));
     }, 'tallywhirl-' + laterBuild);
-    assert.deepEqual(files.filter(([, changed]) => changed).map(([name]) => name), ['/page.js']);
+    assert.deepEqual(files.filter(([, changed]) => changed).map(([name]) => name), ['/index.html']);
     // The next start, offline, is the new build.
     await context.setOffline(true);
     try {

@@ -1,8 +1,8 @@
 // Measures how soon the tutor's first frame is on the canvas: fresh browser contexts (nothing cached,
 // no stored records) load the locally served site, and the page notes performance.now() when the host
-// presents its first frame (a cold start); then the same page is reloaded, its script and WebAssembly
-// now in the browser's cache (the server lets the browser keep them for an hour; the page itself is
-// asked for again), and timed the same way. With TALLYWHIRL_BEFORE_SITE (another build of the site, for
+// presents its first frame (a cold start); then, once the service worker keeps the site, the same page
+// is reloaded and timed the same way (its files now come from the service worker's cache, and the
+// tutor's compiled code from the browser's). With TALLYWHIRL_BEFORE_SITE (another build of the site, for
 // figures before a change) the two sites are measured in alternation. Prints the medians of the runs,
 // the load average and the sizes of the files served. Run by `tools/web measure`.
 import fs from 'node:fs';
@@ -40,18 +40,28 @@ const servers = await Promise.all(sites.map(([, site]) => serve(site)));
 const browser = await chromium.launch({
   executablePath: process.env.TALLYWHIRL_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'],
 });
-const firstFrame = (page) => page.waitForFunction(() => window.Module && Module.tallywhirl &&
-  Module.tallywhirl.firstFrameMs !== null).then(() => page.evaluate(() => Module.tallywhirl.firstFrameMs));
+// The page is not polled while it starts: the harness's first evaluation in a new document runs its
+// own large script on the page's main thread (some 20 ms, seen in a trace), which would be timed as the
+// tutor's. It is asked once the tutor has surely drawn, and the time it noted does not depend on when.
+async function firstFrame(page) {
+  for (let waitedMs = 0; ; waitedMs += 250) {
+    await new Promise((resolve) => setTimeout(resolve, waitedMs === 0 ? 1500 : 250));
+    const ms = await page.evaluate(() => window.Module && Module.tallywhirl ? Module.tallywhirl.firstFrameMs : null);
+    if (ms !== null) return ms;
+    if (waitedMs > 30000) throw new Error('no first frame within 30 s');
+  }
+}
 const times = sites.map(() => ({ cold: [], reload: [] }));
 const loadStart = os.loadavg()[0];
 for (let run = 0; run < runs; run++) {
   for (let i = 0; i < sites.length; i++) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${servers[i].address().port}/`);
+    await page.goto(`http://127.0.0.1:${servers[i].address().port}/`, { waitUntil: 'commit' });
     times[i].cold.push(await firstFrame(page));
-    await page.waitForTimeout(300);  // the tutor runs on a little, as a child would see it
-    await page.reload();
+    // The reload comes once the service worker keeps the site (it installs after the first frame).
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    await page.reload({ waitUntil: 'commit' });
     times[i].reload.push(await firstFrame(page));
     await context.close();
   }
@@ -67,4 +77,4 @@ sites.forEach(([label], i) => {
 console.log(`load average ${loadStart.toFixed(1)} at the start, ${os.loadavg()[0].toFixed(1)} at the end; ${runs} runs`);
 const size = (name) => fs.statSync(path.join(sites[0][1], name)).size;
 console.log(`tallywhirl.wasm ${size('tallywhirl.wasm')} bytes, tallywhirl.js ${size('tallywhirl.js')} bytes, ` +
-  `index.html + page.js ${size('index.html') + size('page.js')} bytes`);
+  `index.html (its scripts in it) ${size('index.html')} bytes`);

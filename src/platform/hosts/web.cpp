@@ -74,8 +74,9 @@ struct WebHost {
     int timeScale = 1;
     int64_t calendarStart = 0;
     Shown shown;
-    RgbImage image;
-    std::vector<uint8_t> rgba;
+    RgbImage image;  // the text screen's pixels
+    // The changed part as a canvas image's pixels: words whose bytes are R, G, B, A in memory.
+    std::vector<uint32_t> canvasPixels;
     // What the canvas shows, to send only the rows that changed: the framebuffer's bytes in graphics
     // mode, the pixels in text mode.
     std::vector<uint8_t> shownIndexed;
@@ -131,6 +132,12 @@ void changedColumns(const uint8_t* now, const uint8_t* shown, size_t width, int 
         right = left;
 }
 
+// A 0xFFRRGGBB colour as a canvas image's pixel: the word whose bytes are R, G, B, A in memory (the
+// WebAssembly memory is little-endian).
+uint32_t canvasPixel(uint32_t colour) {
+    return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
 // Hands the page the part of the screen that changed since the last frame (all of it when the mode or
 // the size did): a blinking mark then costs its own few pixels twice a second, not the whole screen.
 void present() {
@@ -169,17 +176,15 @@ void present() {
     int left = 0;
     int right = width;
     if (indexed) {
+        const uint8_t* frame = m.frame.pixels.data();
         if (whole) {
-            host.shownIndexed.assign(pixels, 0);
+            host.shownIndexed.assign(frame, frame + pixels);
         } else {
-            changedRows(m.frame.pixels.data(), host.shownIndexed.data(), rowPixels, height, top, bottom);
-            changedColumns(m.frame.pixels.data(), host.shownIndexed.data(), rowPixels, top, bottom, left,
-                           right);
+            changedRows(frame, host.shownIndexed.data(), rowPixels, height, top, bottom);
+            changedColumns(frame, host.shownIndexed.data(), rowPixels, top, bottom, left, right);
+            std::memcpy(host.shownIndexed.data() + size_t(top) * rowPixels, frame + size_t(top) * rowPixels,
+                        size_t(bottom - top) * rowPixels);
         }
-        std::memcpy(host.shownIndexed.data() + size_t(top) * rowPixels,
-                    m.frame.pixels.data() + size_t(top) * rowPixels, size_t(bottom - top) * rowPixels);
-        host.image.pixels.resize(size_t(bottom - top) * rowPixels);
-        convertFramebufferRows(m.frame, m.adapter, top, bottom, host.image.pixels.data());
     } else {
         if (whole)
             host.shownText.assign(pixels, 0);
@@ -187,31 +192,34 @@ void present() {
             changedRows(host.image.pixels.data(), host.shownText.data(), rowPixels, height, top, bottom);
         std::memcpy(host.shownText.data() + size_t(top) * rowPixels,
                     host.image.pixels.data() + size_t(top) * rowPixels, size_t(bottom - top) * rowPixels * 4);
-        // The changed rows to the front, as the graphics branch leaves them.
-        std::memmove(host.image.pixels.data(), host.image.pixels.data() + size_t(top) * rowPixels,
-                     size_t(bottom - top) * rowPixels * 4);
     }
     host.shown = now;
     host.shownWidth = width;
     host.shownHeight = height;
     if (top >= bottom || left >= right)
         return;  // drawn over with the same pixels
-    // The part's 0xFFRRGGBB words to the R, G, B, A bytes of a canvas image.
+    // Only the changed part is converted, straight from what the program drew (the stored bytes through
+    // the adapter's colours, or the text screen's pixels).
     const size_t columns = size_t(right - left);
     const size_t rows = size_t(bottom - top);
-    host.rgba.resize(columns * rows * 4);
-    uint8_t* out = host.rgba.data();
-    for (size_t y = 0; y < rows; ++y) {
-        const uint32_t* in = host.image.pixels.data() + y * rowPixels + size_t(left);
-        for (size_t x = 0; x < columns; ++x) {
-            const uint32_t pixel = in[x];
-            *out++ = static_cast<uint8_t>(pixel >> 16);
-            *out++ = static_cast<uint8_t>(pixel >> 8);
-            *out++ = static_cast<uint8_t>(pixel);
-            *out++ = 0xFF;
+    host.canvasPixels.resize(columns * rows);
+    uint32_t* out = host.canvasPixels.data();
+    if (indexed) {
+        uint32_t colours[256];
+        framebufferColours(m.adapter, colours);
+        for (uint32_t& colour : colours) colour = canvasPixel(colour);
+        for (size_t y = 0; y < rows; ++y) {
+            const uint8_t* in = m.frame.pixels.data() + (size_t(top) + y) * rowPixels + size_t(left);
+            for (size_t x = 0; x < columns; ++x) *out++ = colours[in[x]];
+        }
+    } else {
+        for (size_t y = 0; y < rows; ++y) {
+            const uint32_t* in = host.image.pixels.data() + (size_t(top) + y) * rowPixels + size_t(left);
+            for (size_t x = 0; x < columns; ++x) *out++ = canvasPixel(in[x]);
         }
     }
-    twShowFrame(host.rgba.data(), width, height, left, top, int(columns), int(rows));
+    twShowFrame(reinterpret_cast<const uint8_t*>(host.canvasPixels.data()), width, height, left, top,
+                int(columns), int(rows));
 }
 
 // A page event may end the run while the program sleeps; the program then never wakes.
@@ -333,12 +341,14 @@ int linkByRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+bool storeWithoutWaiting = false;  // outside the host's state: files are written before a run starts
+
 int flushDirectoryToStorage(const char* directory) {
     if (files::systemFileOps().fsyncDirectory(directory) < 0)
         return -1;
     if (!webStorageAvailable())
         return 0;  // the page said so before start-up; nothing to keep it in
-    if (host.pageEventDepth > 0) {
+    if (host.pageEventDepth > 0 || storeWithoutWaiting) {
         twStoreSoon(twPageClosing());
         return 0;
     }
@@ -368,7 +378,8 @@ int hostOpen(const Adapter&) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     host.running = true;
     twStarted();
-    present();
+    // Nothing is shown yet: the first frame the page gets is the first the program draws, at its first
+    // wait (an empty screen first would only cost the first frame's time twice).
     return 0;
 }
 
@@ -405,6 +416,10 @@ void webPrepareFiles() {
     }
     files::fileOps().link = linkByRename;
     files::fileOps().fsyncDirectory = flushDirectoryToStorage;
+}
+
+void webStoreWithoutWaiting(bool on) {
+    storeWithoutWaiting = on;
 }
 
 bool webStorageAvailable() {

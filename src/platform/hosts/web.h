@@ -23,6 +23,11 @@ void webPrepareFiles();
 // the records directory then live only as long as the page).
 bool webStorageAvailable();
 
+// Whole-file writes made while this is on only start storing the directory and do not wait for the
+// browser's answer: for files whose loss costs nothing (a first visit's empty records, which the next
+// visit makes again). Later writes are stored after them, IndexedDB keeps that order.
+void webStoreWithoutWaiting(bool on);
+
 // Where the trace goes when the page asks for one (?trace=1): a file in the page's memory, outside the
 // records directory, which tests read through Module.tallywhirl.readTrace().
 constexpr const char* WebTracePath = "/tmp/tallywhirl-trace.jsonl";
