@@ -2,8 +2,9 @@
 #   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release
 # It builds the floors of the program (cmake/floors.cmake) and the platform without the native hosts
 # and the PNG writer, with the browser host and its own entry, into a static site in build/web/site:
-# the page (index.html, page.js, keypad.js), the tutor (tallywhirl.js, tallywhirl.wasm), the manifest, the
-# icons and the service worker (sw.js); and the same files as one archive, build/web/tallywhirl-web.zip.
+# the page (index.html, with first.js, keypad.js and page.js written into it), the tutor
+# (tallywhirl.js, tallywhirl.wasm), the manifest, the icons and the service worker (sw.js); and the
+# same files as one archive, build/web/tallywhirl-web.zip.
 
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/fonts/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/png\\.cpp$")
@@ -53,7 +54,7 @@ add_custom_command(OUTPUT ${WEB_SITE}/icon-192.png ${WEB_SITE}/icon-512.png
 
 # The page itself is written by hand (emscripten's own HTML output is not used). The site step copies
 # it beside the tutor, writes the service worker for this build and packs the site as one zip.
-set(WEB_PAGE_SOURCES index.html page.js keypad.js manifest.webmanifest sw.js)
+set(WEB_PAGE_SOURCES index.html first.js page.js keypad.js manifest.webmanifest sw.js)
 list(TRANSFORM WEB_PAGE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/web/)
 add_custom_command(OUTPUT ${WEB_SITE}/sw.js ${CMAKE_BINARY_DIR}/tallywhirl-web.zip
   COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE} -DPAGE_SOURCE=${CMAKE_SOURCE_DIR}/web

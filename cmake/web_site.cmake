@@ -8,7 +8,7 @@
 # through the service worker, a round trip before the script can run (some 9 ms of a reload's first
 # frame, measured with `tools/web measure`).
 set(page_files index.html manifest.webmanifest)
-set(page_scripts keypad.js page.js)
+set(page_scripts first.js keypad.js page.js)
 if(DEFINED PAGE_SOURCE)
   file(READ ${PAGE_SOURCE}/index.html page)
   foreach(name IN LISTS page_scripts)
@@ -23,7 +23,7 @@ if(DEFINED PAGE_SOURCE)
   endforeach()
   file(WRITE ${SITE}/index.html "${page}")
   configure_file(${PAGE_SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
-  file(REMOVE ${SITE}/keypad.js ${SITE}/page.js)  # as separate files, from builds before
+  file(REMOVE ${SITE}/first.js ${SITE}/keypad.js ${SITE}/page.js)  # as separate files, from builds before
 endif()
 
 set(site_files ${page_files} tallywhirl.js tallywhirl.wasm icon-192.png icon-512.png)

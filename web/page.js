@@ -22,75 +22,18 @@
   const messages = [];  // what the program wrote to standard error
   const printed = [];   // and to its console (why it could not start, the goodbye banner)
 
-  // ---- Asked for first, as they take the browser longest to answer: the lock that lets one tab at a
-  // time keep the records, and the records as stored, read while the tutor's script loads and compiles.
-  let tutorElsewhere = false;  // a second tab shows the page; its tutor does not start (askToStart)
-  const mayStart = askToStart();
-  const stored = readStoredRecords();
-
-  // One tab at a time: two would each save their own copy of the records over the other's. The tutor
-  // loads while the tab asks (on a reload the lock comes only once the page before has let go of it)
-  // and starts only once this tab holds it. Resolves true or false.
-  function askToStart() {
-    return new Promise((resolve) => {
-      if (!navigator.locks || !navigator.locks.request) {
-        resolve(true);
-        return;
-      }
-      navigator.locks.request('tallywhirl-records', { ifAvailable: true }, (lock) => {
-        if (!lock) {
-          tutorElsewhere = true;
-          keepOffline();
-          showNotice('The tutor is already open in another tab or window of this browser. ' +
-            'Close it there, then start again here.', '', true);
-          say('');
-          resolve(false);
-          return undefined;
-        }
-        resolve(true);
-        return new Promise(() => {});  // held until the page goes away
-      }).catch(() => resolve(true));  // locks refused (an opaque origin): start, as without them
-    });
-  }
-
-  // The files of the records directory as the host keeps them (host_pre.js, which checks that this is
-  // its database): {database, version, store, keys, values}, or {error}. A first visit makes the
-  // database's store as the host's file routines would.
-  function readStoredRecords() {
-    const name = '/tallywhirl';
-    const version = 21;
-    const store = 'FILE_DATA';
-    return new Promise((resolve) => {
-      const failed = (e) => resolve({ error: String(e && e.message || e || 'the browser refused its storage') });
-      let request = null;
-      try {
-        request = indexedDB.open(name, version);
-      } catch (e) {
-        failed(e);
-        return;
-      }
-      request.onupgradeneeded = () => {
-        const database = request.result;
-        const files = database.objectStoreNames.contains(store) ? request.transaction.objectStore(store)
-          : database.createObjectStore(store);
-        if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
-      };
-      request.onerror = () => failed(request.error);
-      request.onsuccess = () => {
-        const database = request.result;
-        try {
-          const transaction = database.transaction([store], 'readonly');
-          const files = transaction.objectStore(store);
-          const keys = files.getAllKeys();
-          const values = files.getAll();
-          transaction.oncomplete = () => resolve({ database, version, store, keys: keys.result, values: values.result });
-          transaction.onabort = () => failed(transaction.error || 'reading was aborted');
-        } catch (e) {
-          failed(e);
-        }
-      };
-    });
-  }
+  // Asked for before the page was even read (first.js): the lock, and the records as stored.
+  const mayStart = TallywhirlFirst.mayStart;
+  const stored = TallywhirlFirst.stored;
+  let tutorElsewhere = false;  // another tab has the lock: this one shows the page, its tutor not started
+  mayStart.then((granted) => {
+    if (granted) return;
+    tutorElsewhere = true;
+    keepOffline();
+    showNotice('The tutor is already open in another tab or window of this browser. ' +
+      'Close it there, then start again here.', '', true);
+    say('');
+  });
 
   function say(text) {
     status.textContent = text;
@@ -135,6 +78,7 @@
     new ResizeObserver(layout).observe(play);
   } else {
     window.addEventListener('resize', layout);
+    requestAnimationFrame(layout);
   }
 
   // ---- The keys on the screen: shown at first on a touch screen, then as the "Keys" button last left them.
@@ -148,10 +92,13 @@
     }
     return window.matchMedia('(pointer: coarse)').matches;
   }
-  function showKeys(shown) {
+  // At the start the page is laid out once, when the browser first draws it (the resize observer's
+  // first call, or the resize event's fallback below): measuring it now would make the browser lay it
+  // out while the tutor waits to load.
+  function showKeys(shown, now) {
     keypad.hidden = !shown;
     keysButton.setAttribute('aria-pressed', String(shown));
-    layout();
+    if (now) layout();
   }
   TallywhirlKeypad.create(keypad, (init) => {
     if (Module.tallywhirl && Module.tallywhirl.running) {
@@ -168,7 +115,7 @@
     } catch (e) {
       // The choice then lasts only as long as the page.
     }
-    showKeys(shown);
+    showKeys(shown, true);
   });
   showKeys(readKeysShown());
 

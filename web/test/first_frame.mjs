@@ -3,16 +3,45 @@
 // presents its first frame (a cold start); then, once the service worker keeps the site, the same page
 // is reloaded and timed the same way (its files now come from the service worker's cache, and the
 // tutor's compiled code from the browser's). With TALLYWHIRL_BEFORE_SITE (another build of the site, for
-// figures before a change) the two sites are measured in alternation. Prints the medians of the runs,
-// the load average and the sizes of the files served. Run by `tools/web measure`.
+// figures before a change) the two sites are measured in alternation; a floor page (below) always is.
+// Prints the medians of the runs, the load average and the sizes of the files served. Run by
+// `tools/web measure`.
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
+// The floor: a page that does only what any start of the tutor must, in the same way: it asks for the
+// records' lock and reads an IndexedDB database, then puts a 640 x 480 image on a canvas. It has no
+// service worker; its page comes from the server each time.
+const floorPage = `<!doctype html><meta charset="utf-8"><body style="margin:0;background:#000">
+<canvas id="screen" width="640" height="480"></canvas><script>
+window.Module = { tallywhirl: { firstFrameMs: null } };
+const locked = new Promise((resolve) => navigator.locks.request('floor', { ifAvailable: true },
+  (lock) => { resolve(Boolean(lock)); return new Promise(() => {}); }));
+const read = new Promise((resolve) => {
+  const request = indexedDB.open('/floor', 1);
+  request.onupgradeneeded = () => request.result.createObjectStore('files');
+  request.onsuccess = () => {
+    const transaction = request.result.transaction(['files'], 'readonly');
+    const all = transaction.objectStore('files').getAll();
+    transaction.oncomplete = () => resolve(all.result);
+  };
+});
+Promise.all([locked, read]).then(() => {
+  const image = new ImageData(640, 480);
+  for (let i = 3; i < image.data.length; i += 4) image.data[i] = 255;
+  document.getElementById('screen').getContext('2d').putImageData(image, 0, 0);
+  Module.tallywhirl.firstFrameMs = performance.now();
+});
+</script>`;
+const floorSite = fs.mkdtempSync(path.join(os.tmpdir(), 'tw-floor-'));
+fs.writeFileSync(path.join(floorSite, 'index.html'), floorPage);
+
 const sites = [['site', process.env.TALLYWHIRL_SITE]];
 if (process.env.TALLYWHIRL_BEFORE_SITE) sites.push(['before', process.env.TALLYWHIRL_BEFORE_SITE]);
+sites.push(['floor', floorSite]);
 const runs = Number(process.env.RUNS || 9);
 const { chromium } = createRequire(path.join(process.cwd(), 'package.json'))('playwright-core');
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -60,7 +89,9 @@ for (let run = 0; run < runs; run++) {
     await page.goto(`http://127.0.0.1:${servers[i].address().port}/`, { waitUntil: 'commit' });
     times[i].cold.push(await firstFrame(page));
     // The reload comes once the service worker keeps the site (it installs after the first frame).
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    if (sites[i][0] !== 'floor') {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    }
     await page.reload({ waitUntil: 'commit' });
     times[i].reload.push(await firstFrame(page));
     await context.close();
@@ -68,6 +99,7 @@ for (let run = 0; run < runs; run++) {
 }
 await browser.close();
 servers.forEach((server) => server.close());
+fs.rmSync(floorSite, { recursive: true, force: true });
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
 const show = (list) => `median ${median(list).toFixed(0)} ms (${list.map((t) => t.toFixed(0)).join(', ')})`;
 sites.forEach(([label], i) => {
