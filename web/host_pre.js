@@ -69,7 +69,7 @@
       canvas.width = width;
       canvas.height = height;
       host.image = new ImageData(width, height);
-      host.context = canvas.getContext('2d');
+      host.context = canvas.getContext('2d', { desynchronized: true });
       if (page().frameSize) page().frameSize(width, height);
     }
     const rows = pixels.length / (columns * 4);
