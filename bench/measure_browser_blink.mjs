@@ -12,7 +12,8 @@
 // measured beside this one (its own blinking page); TRACE=N records a Chrome trace during round N and
 // lists each page's main-thread tasks by kind (tracing adds to the figures of that round, which are left
 // out of the medians; TRACE_FILE keeps the trace); PROFILE=S samples the tutor page's script for S
-// seconds after the rounds (function names need a build linked with --profiling-funcs).
+// seconds after the rounds (function names need a build linked with --profiling-funcs); CHROMIUM_ARGS
+// adds switches to the browser's command line.
 // Run by bench/measure_browser_blink.sh.
 import fs from 'node:fs';
 import http from 'node:http';
