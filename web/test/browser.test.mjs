@@ -672,7 +672,9 @@ test('the site has its icons and manifest, and full screen keeps the way out on 
   assert.equal(await button.textContent(), 'Leave full screen');
   await button.click();
   await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: stepTimeoutMs });
-  assert.equal(await button.textContent(), 'Full screen');
+  // The page hears of it from the fullscreenchange event, which may come a frame after the element is let go.
+  await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Full screen', null,
+    { timeout: stepTimeoutMs });
 });
 
 test('the screen is refitted when the controls under it grow', async () => {
