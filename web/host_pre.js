@@ -99,9 +99,9 @@
 
   // ---- The speaker: one square-wave oscillator behind a gain that switches it on and off. Browsers
   // start sound only after a gesture, so the first key press or click starts it; tones before that
-  // are silent. A running audio context renders, silence too, on a thread of its own all the time (some
-  // 2 to 4 % of a core), so after a few seconds without a tone it is suspended; the next tone, or key,
-  // resumes it, and what was asked for meanwhile sounds once it runs, in order, its timing kept.
+  // are silent. A running audio context renders, silence too, on threads of its own all the time (2 to
+  // 3 % of a core), so after 3 s without a tone it is suspended; the next tone, or key, resumes it, and
+  // what was asked for meanwhile sounds once it runs, in order, its timing kept.
   const audioIdleMs = 3000;
   const audio = {
     context: null, oscillator: null, gain: null, offsetS: null, muted: false,
