@@ -66,7 +66,9 @@
   host.showFrame = function (pixels, width, height, left, top, columns) {
     const canvas = Module.canvas;
     if (!canvas) return;
-    if (!host.context) host.context = canvas.getContext('2d');
+    // Desynchronized: each change goes to the compositor on its own, without a frame of the page's main
+    // thread (style, paint and commit of the whole page); the pixels shown are the same.
+    if (!host.context) host.context = canvas.getContext('2d', { desynchronized: true });
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -92,8 +94,43 @@
 
   // ---- The speaker: one square-wave oscillator behind a gain that switches it on and off. Browsers
   // start sound only after a gesture, so the first key press or click starts it; tones before that
-  // are silent.
-  const audio = { context: null, oscillator: null, gain: null, offsetS: null, muted: false };
+  // are silent. A running audio context renders, silence too, on threads of its own all the time (2 to
+  // 3 % of a core), so after 3 s without a tone it is suspended; the next tone, or key, resumes it, and
+  // what was asked for meanwhile sounds once it runs, in order, its timing kept.
+  const audioIdleMs = 3000;
+  const audio = {
+    context: null, oscillator: null, gain: null, offsetS: null, muted: false,
+    toneOn: false,
+    idle: false,        // suspended (or being suspended) after a silence
+    idleTimer: 0,
+    resuming: false,
+    waiting: [],        // [ms, hertz] asked for while idle, the newest 64
+  };
+
+  function suspendWhenSilent() {
+    clearTimeout(audio.idleTimer);
+    audio.idleTimer = setTimeout(() => {
+      audio.idleTimer = 0;
+      if (audio.toneOn || audio.idle || audio.context.state !== 'running') return;
+      audio.idle = true;
+      audio.context.suspend().catch(() => {});
+    }, audioIdleMs);
+  }
+
+  function resumeAudio() {
+    if (audio.resuming) return;
+    audio.resuming = true;
+    audio.context.resume().then(() => {
+      audio.resuming = false;
+      audio.idle = false;
+      const waiting = audio.waiting;
+      audio.waiting = [];
+      for (const change of waiting) playSpeaker(change[0], change[1]);
+      if (!audio.toneOn) suspendWhenSilent();
+    }, () => {
+      audio.resuming = false;
+    });
+  }
 
   function startAudio() {
     if (!audio.context) {
@@ -107,15 +144,19 @@
       audio.oscillator.connect(audio.gain);
       audio.gain.connect(audio.context.destination);
       audio.oscillator.start();
+      suspendWhenSilent();
     }
-    if (audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+    if (audio.idle) {
+      resumeAudio();
+    } else if (audio.context.state === 'suspended') {
+      audio.context.resume().catch(() => {});
+    }
   }
   window.addEventListener('keydown', startAudio, true);
   window.addEventListener('pointerdown', startAudio, true);
 
-  host.speaker = function (ms, hertz) {
+  function playSpeaker(ms, hertz) {
     const context = audio.context;
-    if (!context || context.state !== 'running') return;
     // The program's clock and the audio clock run side by side; a tone is placed at its own time on
     // the audio clock plus a small fixed latency, resynchronised whenever the two have drifted apart.
     let at = audio.offsetS === null ? -1 : ms / 1000 + audio.offsetS;
@@ -131,6 +172,26 @@
     } else {
       gain.setTargetAtTime(0, at, speakerRampS);
     }
+  }
+
+  host.speaker = function (ms, hertz) {
+    const context = audio.context;
+    if (!context) return;
+    audio.toneOn = hertz > 0;
+    if (audio.idle) {
+      audio.waiting.push([ms, hertz]);
+      if (audio.waiting.length > 64) audio.waiting.shift();
+      resumeAudio();
+      return;
+    }
+    if (context.state !== 'running') return;
+    if (audio.toneOn) {
+      clearTimeout(audio.idleTimer);
+      audio.idleTimer = 0;
+    } else {
+      suspendWhenSilent();
+    }
+    playSpeaker(ms, hertz);
   };
 
   // ---- Read-aloud: the browser's own speech (Web Speech API), an English voice a little slower than

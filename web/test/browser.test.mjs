@@ -413,18 +413,40 @@ test('a blinking question mark costs the page almost nothing: its pixels alone a
     // the program waits for a key, which a blink does not do).
     await page.waitForFunction((count) => Module.tallywhirl.framesShown >= count && !Module.tallywhirl.waitingForKey,
       framesBefore + 12, { timeout: stepTimeoutMs });
-    await page.waitForTimeout(1000);
     const session = await context.newCDPSession(page);
     await session.send('Performance.enable');
-    const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+    const taskSeconds = async (cdp) => (await cdp.send('Performance.getMetrics')).metrics
       .find((m) => m.name === 'TaskDuration').value;
+    // The floor, measured in the same seconds in a renderer of its own: a bare page that puts a 30 x 30
+    // rectangle on a 640 x 480 canvas twice a second, as the tutor's canvas is made.
+    const floorContext = await browser.newContext({ viewport: { width: 1024, height: 820 } });
+    const floor = await floorContext.newPage();
+    await floor.setContent(`<canvas width="640" height="480" style="width:960px;height:720px"></canvas><script>
+      const context = document.querySelector('canvas').getContext('2d', { desynchronized: true });
+      const image = new ImageData(30, 30);
+      let on = false;
+      setInterval(() => {
+        on = !on;
+        image.data.fill(on ? 255 : 0);
+        context.putImageData(image, 300, 200);
+      }, 500);
+    </script>`);
+    const floorSession = await floorContext.newCDPSession(floor);
+    await floorSession.send('Performance.enable');
+    // The test's own reading of the trace leaves garbage in the page's heap; it is collected before the
+    // measured seconds, or a collection of it could fall into them.
+    await session.send('HeapProfiler.collectGarbage');
+    await page.waitForTimeout(1000);
     const shown = () => page.evaluate(() =>
       [Module.tallywhirl.framesShown, Module.tallywhirl.pixelsShown, Module.tallywhirl.workMs]);
     const seconds = 4;
     const [frames0, pixels0, work0] = await shown();
-    const start = await taskSeconds();
+    const [start, floorStart] = await Promise.all([taskSeconds(session), taskSeconds(floorSession)]);
     await page.waitForTimeout(seconds * 1000);
-    const busy = (await taskSeconds()) - start;
+    const [end, floorEnd] = await Promise.all([taskSeconds(session), taskSeconds(floorSession)]);
+    const busy = end - start;
+    const floorBusy = floorEnd - floorStart;
+    await floorContext.close();
     const [frames1, pixels1, work1] = await shown();
     const frames = frames1 - frames0;
     const pixels = pixels1 - pixels0;
@@ -432,14 +454,23 @@ test('a blinking question mark costs the page almost nothing: its pixels alone a
     const share = (s) => `${(s / seconds * 100).toFixed(2)} % of a core`;
     console.log(`# blinking "?": main thread busy ${(busy * 1000).toFixed(1)} ms in ${seconds} s (${share(busy)}), ` +
       `the tutor's own part ${(work * 1000).toFixed(1)} ms (${share(work)}); ` +
-      `${frames} frames of ${(pixels / Math.max(frames, 1)).toFixed(0)} pixels`);
+      `${frames} frames of ${(pixels / Math.max(frames, 1)).toFixed(0)} pixels; the floor page ` +
+      `${(floorBusy * 1000).toFixed(1)} ms (${share(floorBusy)})`);
     assert.ok(frames >= seconds, `the mark blinked on the canvas (${frames} frames in ${seconds} s)`);
     // The mark is some 30 x 50 pixels of the 640 x 480.
     assert.ok(pixels <= frames * 4000, `only the mark's pixels were drawn (${pixels} pixels in ${frames} frames)`);
     // The tutor's own work (waking, drawing, handing over the pixels) under 0.5 % of a core; the whole
-    // main thread, the browser's own work and the measuring included, under 2 % on a loaded machine.
+    // main thread, the browser's own work and the measuring included, under 1 % on a loaded machine (about
+    // 0.25 % on a quiet one, where the floor page takes some 0.12 %).
     assert.ok(work < seconds * 0.005, `the tutor sleeps between blinks (${(work * 1000).toFixed(1)} ms of work in ${seconds} s)`);
-    assert.ok(busy < seconds * 0.02, `the page idles between blinks (${(busy * 1000).toFixed(1)} ms of work in ${seconds} s)`);
+    assert.ok(busy < seconds * 0.01, `the page idles between blinks (${(busy * 1000).toFixed(1)} ms of work in ${seconds} s)`);
+    // Seconds without a tone: the audio context is suspended. An answer's sound wakes it and is played.
+    assert.equal(await page.evaluate(() => Module.tallywhirl.audioState()), 'suspended');
+    const tones = await page.evaluate(() => Module.tallywhirl.tonesPlayed);
+    await page.keyboard.press('9');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((count) => Module.tallywhirl.tonesPlayed > count &&
+      Module.tallywhirl.audioState() === 'running', tones, { timeout: stepTimeoutMs });
   } finally {
     await openTutor();  // back at the start, as the next test expects
   }
@@ -645,7 +676,9 @@ test('the site has its icons and manifest, and full screen keeps the way out on 
   assert.equal(await button.textContent(), 'Leave full screen');
   await button.click();
   await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: stepTimeoutMs });
-  assert.equal(await button.textContent(), 'Full screen');
+  // The page hears of it from the fullscreenchange event, which may come a frame after the element is let go.
+  await page.waitForFunction(() => document.getElementById('fullscreen').textContent === 'Full screen', null,
+    { timeout: stepTimeoutMs });
 });
 
 test('the screen is refitted when the controls under it grow', async () => {
