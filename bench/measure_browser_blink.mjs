@@ -16,10 +16,10 @@
 // adds switches to the browser's command line.
 // Run by bench/measure_browser_blink.sh.
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { serveStatic } from '../web/test/static_server.mjs';
 
 const site = process.env.TALLYWHIRL_SITE;
 const beforeSite = process.env.TALLYWHIRL_BEFORE_SITE || '';
@@ -28,7 +28,6 @@ const seconds = Number(process.env.SECONDS_EACH || 4);
 const traceRound = Number(process.env.TRACE || 0);
 const chromiumPath = process.env.TALLYWHIRL_CHROMIUM || '/usr/bin/chromium';
 const { chromium } = createRequire(path.join(process.cwd(), 'package.json'))('playwright-core');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const stepTimeoutMs = 30000;
 
 // The floor: the mark's size and rhythm, with none of the tutor.
@@ -59,27 +58,9 @@ setTimeout(blink, 500);
 </script></body></html>`;
 }
 
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const address = new URL(request.url, 'http://localhost');
-    const name = address.pathname.replace(/^\/$/, '/index.html');
-    if (name === '/floor.html') {
-      response.writeHead(200, { 'content-type': 'text/html' });
-      response.end(floorPage(address.searchParams.get('desynchronized') === '1' ? { desynchronized: true } : {}));
-      return;
-    }
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
+const serve = (root) => serveStatic({ root, pages: {
+  '/floor.html': (query) => floorPage(query.get('desynchronized') === '1' ? { desynchronized: true } : {}),
+} });
 const servers = [await serve(site)];
 if (beforeSite) servers.push(await serve(beforeSite));
 const origins = servers.map((s) => `http://127.0.0.1:${s.address().port}`);

@@ -9,11 +9,11 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serveStatic } from './static_server.mjs';
 
 const site = process.env.TALLYWHIRL_SITE;
 const artefacts = process.env.TALLYWHIRL_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'tw-web-'));
@@ -23,10 +23,6 @@ const chromiumPath = process.env.TALLYWHIRL_CHROMIUM || '/usr/bin/chromium';
 const { chromium } = createRequire(path.join(process.cwd(), 'package.json'))('playwright-core');
 
 const stepTimeoutMs = 20000;
-const contentTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
 const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 let siteRoot = site;  // what the server serves: the built site, or a later build of it
 
@@ -37,24 +33,9 @@ let context;
 let page;
 const pageErrors = [];
 
-function serveSite() {
-  return new Promise((resolve) => {
-    server = http.createServer((request, response) => {
-      const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-      const file = path.join(siteRoot, path.normalize(name));
-      if (!file.startsWith(siteRoot) || !fs.existsSync(file)) {
-        response.writeHead(404);
-        response.end();
-        return;
-      }
-      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] || 'application/octet-stream' });
-      response.end(fs.readFileSync(file));
-    });
-    server.listen(0, '127.0.0.1', () => {
-      origin = `http://127.0.0.1:${server.address().port}`;
-      resolve();
-    });
-  });
+async function serveSite() {
+  server = await serveStatic({ root: () => siteRoot });
+  origin = `http://127.0.0.1:${server.address().port}`;
 }
 
 // Every start but the first runs the tutor's clock 20 times faster: its pauses (the title's animation

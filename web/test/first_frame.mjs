@@ -7,10 +7,10 @@
 // Prints the medians of the runs, the load average and the sizes of the files served. Run by
 // `tools/web measure`.
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { serveStatic } from './static_server.mjs';
 
 // The floor: a page that does only what any start of the tutor must, in the same way: it asks for the
 // records' lock and reads an IndexedDB database, then puts a 640 x 480 image on a canvas. It has no
@@ -44,28 +44,10 @@ if (process.env.TALLYWHIRL_BEFORE_SITE) sites.push(['before', process.env.TALLYW
 sites.push(['floor', floorSite]);
 const runs = Number(process.env.RUNS || 9);
 const { chromium } = createRequire(path.join(process.cwd(), 'package.json'))('playwright-core');
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function serve(site) {
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/^\/$/, '/index.html');
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    const extension = path.extname(file);
-    response.writeHead(200, {
-      'content-type': types[extension] || 'application/octet-stream',
-      'cache-control': extension === '.html' ? 'no-cache' : 'max-age=3600',
-    });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-const servers = await Promise.all(sites.map(([, site]) => serve(site)));
+// The server lets the browser keep the tutor's files for an hour; the page itself is asked for again.
+const servers = await Promise.all(sites.map(([, site]) => serveStatic({
+  root: site, cacheControl: (extension) => (extension === '.html' ? 'no-cache' : 'max-age=3600'),
+})));
 const browser = await chromium.launch({
   executablePath: process.env.TALLYWHIRL_CHROMIUM || '/usr/bin/chromium', headless: true, args: ['--no-sandbox'],
 });
